@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::fputs("bombclear: nothing to run yet\n", stderr);
+  return 0;
+}
