@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Maps each object of a cloned tree to its copy, so that a copied component can point its
+// references at the copy's objects instead of the original's.
+using CloneMap = std::unordered_map<const GameObject*, GameObject*>;
+
+// Behaviour attached to a GameObject. The engine calls the lifecycle hooks in this order:
+// Awake once, when the object is first active in a scene; OnEnable each time the component becomes
+// active and enabled; Start once, before its first Update; Update and LateUpdate every frame while
+// active and enabled; OnDisable when it stops being active and enabled; OnDestroy once, when it is
+// destroyed after having woken.
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+
+ protected:
+  // Copying is for Clone(): it copies what the component is made of, never its place in a scene.
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // A copy for Instantiate(); ComponentOf<T> provides it through T's copy constructor.
+  virtual std::shared_ptr<Component> Clone() const = 0;
+  // Called on each copy once the whole tree is copied: point references into the copied tree.
+  virtual void RemapReferences(const CloneMap& /*map*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Lifecycle;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+  bool destroyed_ = false;
+};
+
+// Base for concrete components: supplies Clone() through the copy constructor of T.
+template <typename T, typename Base = Component>
+class ComponentOf : public Base {
+ protected:
+  using Base::Base;
+  std::shared_ptr<Component> Clone() const override {
+    return std::make_shared<T>(static_cast<const T&>(*this));
+  }
+};
+
+}  // namespace engine
