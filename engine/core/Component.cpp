@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -20,9 +20,15 @@ std::vector<Entry>& Queue() {
 
 }  // namespace
 
-void DestroyQueue::Add(GameObject* object) { Queue().emplace_back(object->weak_from_this()); }
-void DestroyQueue::Add(Component* component) { Queue().emplace_back(component->weak_from_this()); }
-bool DestroyQueue::Empty() { return Queue().empty(); }
+void DestroyQueue::Add(GameObject* object) {
+  Queue().emplace_back(object->weak_from_this());
+}
+void DestroyQueue::Add(Component* component) {
+  Queue().emplace_back(component->weak_from_this());
+}
+bool DestroyQueue::Empty() {
+  return Queue().empty();
+}
 
 void DestroyQueue::Flush() {
   while (!Queue().empty()) {

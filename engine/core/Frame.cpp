@@ -62,9 +62,12 @@ Frame::HookId Frame::AddHook(Phase phase, std::function<void()> hook) {
 
 void Frame::RemoveHook(HookId id) {
   auto& hooks = Hooks();
-  hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; }), hooks.end());
+  hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; }),
+              hooks.end());
 }
 
-void Frame::ClearHooks() { Hooks().clear(); }
+void Frame::ClearHooks() {
+  Hooks().clear();
+}
 
 }  // namespace engine

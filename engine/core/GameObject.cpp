@@ -1,10 +1,12 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -51,7 +53,9 @@ bool GameObject::ParentChainActive() const {
   return false;
 }
 
-bool GameObject::activeInHierarchy() const { return ParentChainActive(); }
+bool GameObject::activeInHierarchy() const {
+  return ParentChainActive();
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -74,7 +78,8 @@ GameObject* GameObject::root() {
 std::shared_ptr<GameObject> GameObject::DetachFromParent() {
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::shared_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -97,7 +102,11 @@ void GameObject::AdoptChild(std::shared_ptr<GameObject> child, size_t index) {
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_ && (parent != nullptr || scene_ == &SceneManager::ActiveScene())) return;
   for (GameObject* p = parent; p != nullptr; p = p->parent_) {
-    if (p == this) throw std::logic_error("an object cannot become its own descendant");
+    if (p == this) {
+      Log::Error("SetParent refused: ", name_, " cannot become a child of its own descendant ",
+                 parent->name_);
+      return;
+    }
   }
   const Vector3 position = transform_->localPosition();
   std::shared_ptr<GameObject> self = DetachFromParent();
@@ -119,7 +128,10 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
-  if (parent_ == nullptr) return;
+  if (parent_ == nullptr) {
+    if (scene_ != nullptr) scene_->SetRootIndex(this, index);
+    return;
+  }
   auto& siblings = parent_->children_;
   const int current = GetSiblingIndex();
   std::shared_ptr<GameObject> self = std::move(siblings[static_cast<size_t>(current)]);
@@ -128,15 +140,20 @@ void GameObject::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(target), std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+  SetSiblingIndex(std::numeric_limits<int>::max());
+}
+void GameObject::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 GameObject* GameObject::Find(const std::string& path) const {
   const GameObject* current = this;
   size_t start = 0;
   while (start <= path.size()) {
     const size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const GameObject* next = nullptr;
     for (const auto& c : current->children_) {
       if (c->name_ == part) {
@@ -212,6 +229,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
   if (top->scene_ == &persistent) return;
   std::shared_ptr<GameObject> self = top->DetachFromParent();
   persistent.AddRoot(std::move(self));
+  Lifecycle::Sync(*top);  // a detached object joins the lifecycle here
 }
 
 }  // namespace engine

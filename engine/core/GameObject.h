@@ -40,11 +40,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* root();
 
   // Re-parents, keeping local position and scale; null makes it a root of the active scene.
-  // The object becomes the new parent's last child.
+  // The object becomes the new parent's last child. Making an object a child of itself or of one
+  // of its descendants is refused with an error logged, and changes nothing.
   void SetParent(GameObject* parent);
   size_t childCount() const { return children_.size(); }
   GameObject* child(size_t index) const { return children_.at(index).get(); }
   const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  // The place among its siblings; for a root, among its scene's roots.
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();

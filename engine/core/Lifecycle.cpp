@@ -12,8 +12,12 @@ namespace {
 
 // Hooks may add or remove components and children, so every walk works on a snapshot and
 // re-checks each entry before calling it.
-std::vector<std::shared_ptr<Component>> Snapshot(const GameObject& o) { return o.components(); }
-std::vector<std::shared_ptr<GameObject>> Children(const GameObject& o) { return o.children(); }
+std::vector<std::shared_ptr<Component>> Snapshot(const GameObject& o) {
+  return o.components();
+}
+std::vector<std::shared_ptr<GameObject>> Children(const GameObject& o) {
+  return o.children();
+}
 
 }  // namespace
 
@@ -62,7 +66,8 @@ void Lifecycle::TearDown(GameObject& object) {
   object.destroyRequested_ = true;
   for (const auto& child : Children(object)) TearDown(*child);
   for (const auto& c : Snapshot(object)) {
-    if (c.get() == static_cast<Component*>(object.transform_)) continue;  // the transform stays until the object is gone
+    if (c.get() == static_cast<Component*>(object.transform_))
+      continue;  // the transform stays until the object is gone
     TearDown(*c);
   }
 }

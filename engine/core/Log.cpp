@@ -51,11 +51,14 @@ void Log::SetFile(const std::filesystem::path& file) {
   if (file.empty()) return;
   state.file.open(file, std::ios::app);
   if (!state.file) {
-    std::fprintf(stderr, "[E] cannot open log file %s\n", file.c_str());
+    state.file.close();
+    Write(Level::Error, "cannot open log file " + file.string());
   }
 }
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+  State().quiet = quiet;
+}
 
 void Log::SetSink(Sink sink, void* user) {
   State().sink = sink;

@@ -38,10 +38,16 @@ struct Color {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;  // x, y: the lower-left corner
   constexpr bool operator==(const Rect&) const = default;
-  constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  constexpr bool Contains(Vector2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
 };
 
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+constexpr float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 }  // namespace engine

@@ -61,7 +61,9 @@ Generator& Shared() {
 
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Shared().Seed(seed); }
+void Random::InitState(uint64_t seed) {
+  Shared().Seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -69,7 +71,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<int64_t>(Shared().Below(span)));
 }
 
-float Random::value() { return static_cast<float>(Shared().Next() >> 40) / static_cast<float>(1 << 24); }
+float Random::value() {
+  return static_cast<float>(Shared().Next() >> 40) / static_cast<float>(1 << 24);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * value();

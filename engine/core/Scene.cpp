@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+  Clear();
+}
 
 GameObject* Scene::FindRoot(const std::string& name) const {
   for (const auto& root : roots_) {
@@ -39,6 +41,14 @@ std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* object) {
   return removed;
 }
 
+void Scene::SetRootIndex(GameObject* object, int index) {
+  std::shared_ptr<GameObject> moved = RemoveRoot(object);
+  if (moved == nullptr) return;
+  moved->scene_ = this;
+  const size_t target = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(roots_.size())));
+  roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(target), std::move(moved));
+}
+
 void Scene::Clear() {
   std::vector<std::shared_ptr<GameObject>> roots;
   roots.swap(roots_);
@@ -63,15 +73,23 @@ Scenes& State() {
 
 }  // namespace
 
-Scene& SceneManager::ActiveScene() { return *State().active; }
-Scene& SceneManager::PersistentScene() { return *State().persistent; }
-std::vector<Scene*> SceneManager::LoadedScenes() { return {State().active.get(), State().persistent.get()}; }
+Scene& SceneManager::ActiveScene() {
+  return *State().active;
+}
+Scene& SceneManager::PersistentScene() {
+  return *State().persistent;
+}
+std::vector<Scene*> SceneManager::LoadedScenes() {
+  return {State().active.get(), State().persistent.get()};
+}
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
   State().builders[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) { return State().builders.contains(name); }
+bool SceneManager::HasScene(const std::string& name) {
+  return State().builders.contains(name);
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
   auto it = State().builders.find(name);

@@ -25,6 +25,8 @@ class Scene {
 
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> RemoveRoot(GameObject* object);
+  // Moves a root to `index` among the roots (clamped), like a sibling index.
+  void SetRootIndex(GameObject* object, int index);
   // Destroys every root now (their components see OnDisable and OnDestroy).
   void Clear();
 

@@ -17,7 +17,7 @@ float Time::realtimeSinceStartup() {
 }
 
 void Time::Advance(float unscaledSeconds) {
-  if (unscaledSeconds < 0) unscaledSeconds = 0;
+  if (!(unscaledSeconds >= 0)) unscaledSeconds = 0;  // negative or NaN: a frame of no time
   unscaledDeltaTime_ = unscaledSeconds;
   deltaTime_ = unscaledSeconds * timeScale_;
   unscaledTime_ += unscaledSeconds;
@@ -25,7 +25,9 @@ void Time::Advance(float unscaledSeconds) {
   ++frameCount_;
 }
 
-void Time::UseVirtualClock(bool useVirtual) { g_virtual = useVirtual; }
+void Time::UseVirtualClock(bool useVirtual) {
+  g_virtual = useVirtual;
+}
 
 void Time::Reset() {
   deltaTime_ = unscaledDeltaTime_ = 0;

@@ -15,7 +15,7 @@ class Time {
   static float time() { return static_cast<float>(time_); }
   static float unscaledTime() { return static_cast<float>(unscaledTime_); }
   static float timeScale() { return timeScale_; }
-  static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  static void SetTimeScale(float scale) { timeScale_ = scale >= 0 ? scale : 0; }  // NaN too
   static float realtimeSinceStartup();
   static int64_t frameCount() { return frameCount_; }
 

@@ -32,7 +32,8 @@ void Transform::SetSizeWithCurrentAnchors(int axis, float size) {
   float parentSize = 0;
   if (const Transform* parent = parentTransform()) {
     const Rect p = parent->rect();
-    parentSize = axis == 0 ? p.width * (anchorMax_.x - anchorMin_.x) : p.height * (anchorMax_.y - anchorMin_.y);
+    parentSize =
+        axis == 0 ? p.width * (anchorMax_.x - anchorMin_.x) : p.height * (anchorMax_.y - anchorMin_.y);
   }
   (axis == 0 ? sizeDelta_.x : sizeDelta_.y) = size - parentSize;
 }

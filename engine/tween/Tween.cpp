@@ -5,7 +5,10 @@
 namespace engine {
 
 Tween::Tween(float duration, Start start, Apply apply, Alive alive)
-    : duration_(std::max(0.0f, duration)), start_(std::move(start)), apply_(std::move(apply)), alive_(std::move(alive)) {}
+    : duration_(std::max(0.0f, duration)),
+      start_(std::move(start)),
+      apply_(std::move(apply)),
+      alive_(std::move(alive)) {}
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
   onComplete_ = std::move(callback);

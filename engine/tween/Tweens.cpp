@@ -40,14 +40,21 @@ void Tweens::Update(float scaledSeconds, float unscaledSeconds) {
     tween->Advance(tween->ignoresTimeScale() ? unscaledSeconds : scaledSeconds);
   }
   auto& running = Running();
-  running.erase(std::remove_if(running.begin(), running.end(), [](const TweenPtr& t) { return !t->IsActive(); }),
-                running.end());
+  running.erase(
+      std::remove_if(running.begin(), running.end(), [](const TweenPtr& t) { return !t->IsActive(); }),
+      running.end());
 }
 
-void Tweens::KillAll() { Running().clear(); }
+void Tweens::KillAll() {
+  // Marked dead as well as dropped: an Update in progress still holds them in its copy of the list.
+  std::vector<TweenPtr> running;
+  running.swap(Running());
+  for (const TweenPtr& tween : running) tween->Kill();
+}
 
 size_t Tweens::ActiveCount() {
-  return static_cast<size_t>(std::count_if(Running().begin(), Running().end(), [](const TweenPtr& t) { return t->IsActive(); }));
+  return static_cast<size_t>(
+      std::count_if(Running().begin(), Running().end(), [](const TweenPtr& t) { return t->IsActive(); }));
 }
 
 }  // namespace engine

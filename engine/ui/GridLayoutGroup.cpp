@@ -26,7 +26,8 @@ void GridLayoutGroup::Layout() {
     t.SetAnchors({0, 1}, {0, 1});
     t.SetSizeDelta(cellSize_);
     const Vector2 pivot = t.pivot();
-    t.SetAnchoredPosition({column * stepX + cellSize_.x * pivot.x, -(row * stepY + cellSize_.y * (1 - pivot.y))});
+    t.SetAnchoredPosition(
+        {column * stepX + cellSize_.x * pivot.x, -(row * stepY + cellSize_.y * (1 - pivot.y))});
   }
 }
 
