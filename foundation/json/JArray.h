@@ -1,0 +1,80 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "foundation/json/JCollection.h"
+
+namespace PelPlugin::Data::Json {
+
+// A JSON array with the usual list operations. Storing an empty reference stores a JNull; storing
+// does not change an element's Name.
+class JArray final : public JCollection {
+ public:
+  JArray() : JCollection(JType::Array) {}
+  // Create() of each item, in order.
+  template <std::ranges::range R>
+  requires(!std::is_convertible_v<const R&, JTokenRef>) explicit JArray(const R& items) : JArray() {
+    AddRange(items);
+  }
+  ~JArray() override;
+
+  // The element; a position outside 0..Count()-1 throws JIndexOutOfRangeException.
+  JTokenRef operator[](int32_t index) const override;
+  // A decimal integer name selects that element; any other name throws ("Get[string]").
+  JTokenRef operator[](std::string_view name) const override;
+  void Set(int32_t index, JTokenRef token) override;
+  void Set(std::string_view name, JTokenRef token) override;
+
+  void Add(JTokenRef token);
+  // Adds JToken::Create(value).
+  template <class V>
+  requires(!std::is_convertible_v<const V&, JTokenRef>) void Add(const V& value) { Add(Create(value)); }
+  template <std::ranges::range R>
+  void AddRange(const R& items) {
+    for (const auto& item : items) Add(Create(item));
+  }
+  // An absent range adds nothing.
+  template <std::ranges::range R>
+  void AddRange(const R* items) {
+    if (items) AddRange(*items);
+  }
+  // List operations; positions outside the list throw std::out_of_range.
+  void Insert(int32_t position, JTokenRef token);
+  void RemoveAt(int32_t position);
+  // Remove, IndexOf and Contains compare by token equality (a JInt 5 matches any JInt 5).
+  bool Remove(const JTokenRef& token);
+  int32_t IndexOf(const JTokenRef& token) const;
+  bool Contains(const JTokenRef& token) const { return IndexOf(token) >= 0; }
+  void Clear() { list_.clear(); }
+  // Copies the elements into target from `index` on; throws std::out_of_range when they do not fit.
+  void CopyTo(std::span<JTokenRef> target, int32_t index) const;
+  bool IsReadOnly() const { return false; }
+  // The first / last element, or an empty reference (not a JNone) when the array is empty.
+  JTokenRef First() const;
+  JTokenRef Last() const;
+  void Reserve(int32_t count) { list_.reserve(static_cast<size_t>(count)); }
+  const std::vector<JTokenRef>& Items() const { return list_; }
+
+  int32_t Count() const override { return static_cast<int32_t>(list_.size()); }
+  const JTokenRef& ElementAt(int32_t position) const override { return list_[static_cast<size_t>(position)]; }
+  std::vector<JTokenRef>::const_iterator begin() const { return list_.begin(); }
+  std::vector<JTokenRef>::const_iterator end() const { return list_.end(); }
+
+  JArrayRef AsArray() const override { return Self(); }
+  JArrayRef GetArray() const override { return Self(); }
+  JArrayRef OptArray(JArrayRef) const override { return Self(); }
+
+  // The same three forms as JObject's, for arrays.
+  static JArrayRef Parse(std::string_view text);
+  static JArrayRef OptParse(std::string_view text);
+  static JArrayRef OptParse(std::string_view text, JArrayRef def);
+
+ private:
+  JArrayRef Self() const { return JArrayRef(const_cast<JArray*>(this)); }
+  void CheckIndex(int64_t index) const;
+
+  std::vector<JTokenRef> list_;
+};
+
+}  // namespace PelPlugin::Data::Json

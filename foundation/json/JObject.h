@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/json/IToJson.h"
+#include "foundation/json/JCollection.h"
+
+namespace PelPlugin::Data::Json {
+
+// One member of an object: the name it is stored under and its token.
+struct JObjectMember {
+  std::string key;
+  JTokenRef value;
+};
+
+// A JSON object: members by exact, case-sensitive name, enumerated in insertion order. Replacing
+// the value of an existing name keeps its position; a removed member's place closes up and later
+// members go last.
+class JObject final : public JCollection, public IToJson {
+ public:
+  JObject() : JCollection(JType::Object) {}
+  ~JObject() override;
+
+  // The member named by the decimal text of the index; a JNone if absent.
+  JTokenRef operator[](int32_t index) const override;
+  // The member, or a new JNone carrying the requested name (not stored).
+  JTokenRef operator[](std::string_view name) const override;
+  void Set(int32_t index, JTokenRef token) override;
+  // Replaces an existing member in place or appends; an empty reference stores a JNull. The stored
+  // token's Name becomes `name`.
+  void Set(std::string_view name, JTokenRef token) override;
+  void Add(std::string_view name, JTokenRef token) { Set(name, std::move(token)); }
+  // Stores JToken::Create(value).
+  template <class V>
+  requires(!std::is_convertible_v<const V&, JTokenRef>) void Add(std::string_view name, const V& value) {
+    Set(name, Create(value));
+  }
+  // Removes the member if present; true when there was one.
+  bool Remove(std::string_view name);
+  void Clear();
+  bool ContainsKey(std::string_view name) const { return Find(name) >= 0; }
+  // The member names in order (views valid until the object changes).
+  std::vector<std::string_view> Keys() const;
+  // The members with the names they are stored under.
+  const std::vector<JObjectMember>& Members() const { return members_; }
+  // Reserves room for `count` members (parsing and builders that know their size).
+  void Reserve(int32_t count) { members_.reserve(static_cast<size_t>(count)); }
+
+  int32_t Count() const override { return static_cast<int32_t>(members_.size()); }
+  const JTokenRef& ElementAt(int32_t position) const override {
+    return members_[static_cast<size_t>(position)].value;
+  }
+
+  JObjectRef AsObject() const override { return Self(); }
+  JObjectRef GetObject() const override { return Self(); }
+  JObjectRef OptObject(JObjectRef) const override { return Self(); }
+  JObjectRef ToJson() override { return Self(); }
+
+  // The top-level object of the text; empty when the top level is not an object (or there is no
+  // token); throws JsonException on malformed text.
+  static JObjectRef Parse(std::string_view text);
+  // The object, or a new empty object on any failure or when the top level is not an object.
+  static JObjectRef OptParse(std::string_view text);
+  static JObjectRef OptParse(std::string_view text, JObjectRef def);
+
+ private:
+  JObjectRef Self() const { return JObjectRef(const_cast<JObject*>(this)); }
+  // Position of the member, or -1.
+  int32_t Find(std::string_view name) const;
+  void RebuildIndex();
+  void IndexInsert(size_t position);
+
+  std::vector<JObjectMember> members_;
+  // Open-addressing table of member positions + 1 (0 = free slot), kept once an object grows past
+  // a handful of members so that lookups and parsing stay linear.
+  std::vector<uint32_t> index_;
+};
+
+}  // namespace PelPlugin::Data::Json

@@ -1,0 +1,351 @@
+#include "foundation/json/JsonWriter.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "foundation/json/JsonException.h"
+#include "foundation/json/NumberFormat.h"
+
+namespace PelPlugin::Data::Json {
+
+namespace {
+
+constexpr size_t kSinkFlushSize = 64 * 1024;
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// Bytes written as they are inside a string: 32..126 except '"' and '\'.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 32; c <= 126; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
+void AppendUnitEscape(std::string& out, uint32_t unit) {
+  char text[6] = {'\\',
+                  'u',
+                  kHex[(unit >> 12) & 0xF],
+                  kHex[(unit >> 8) & 0xF],
+                  kHex[(unit >> 4) & 0xF],
+                  kHex[unit & 0xF]};
+  out.append(text, 6);
+}
+
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+// Decodes one UTF-8 character (surrogates in their three-byte form included, so that text read
+// from lone \u escapes writes back the same). Invalid bytes decode one at a time to U+FFFD.
+uint32_t DecodeCharacter(const unsigned char*& p, const unsigned char* end) {
+  unsigned char lead = *p;
+  size_t available = static_cast<size_t>(end - p);
+  if (lead >= 0xC2 && lead <= 0xDF && available >= 2 && IsContinuation(p[1])) {
+    uint32_t code = ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    p += 2;
+    return code;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF && available >= 3 && IsContinuation(p[1]) && IsContinuation(p[2]) &&
+      (lead != 0xE0 || p[1] >= 0xA0)) {
+    uint32_t code = ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    p += 3;
+    return code;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4 && available >= 4 && IsContinuation(p[1]) && IsContinuation(p[2]) &&
+      IsContinuation(p[3]) && (lead != 0xF0 || p[1] >= 0x90) && (lead != 0xF4 || p[1] <= 0x8F)) {
+    uint32_t code = ((lead & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+    p += 4;
+    return code;
+  }
+  ++p;
+  return 0xFFFD;
+}
+
+template <class T>
+void AppendNumber(std::string& out, T value) {
+  if (std::isnan(value) || std::isinf(value)) {
+    // Not representable in JSON.
+    out += "null";
+    return;
+  }
+  size_t start = out.size();
+  AppendGeneral(out, value);
+  if (out.find_first_of(".E", start) == std::string::npos) out += ".0";
+}
+
+}  // namespace
+
+JsonWriter::JsonWriter() : out_(&own_) {
+  Reset();
+}
+
+JsonWriter::JsonWriter(std::string& builder) : out_(&builder), owns_buffer_(false) {
+  Reset();
+}
+
+JsonWriter::JsonWriter(std::ostream& sink) : out_(&own_), sink_(&sink), owns_buffer_(false) {
+  Reset();
+}
+
+JsonWriter::~JsonWriter() {
+  try {
+    Flush();
+  } catch (...) {
+    // A failing stream reports through its own state.
+  }
+}
+
+void JsonWriter::Flush() {
+  if (!sink_ || own_.empty()) return;
+  sink_->write(own_.data(), static_cast<std::streamsize>(own_.size()));
+  own_.clear();
+}
+
+std::string JsonWriter::ToString() const {
+  return owns_buffer_ ? own_ : std::string();
+}
+
+void JsonWriter::Reset() {
+  Flush();
+  has_reached_end_ = false;
+  wrote_anything_ = false;
+  contexts_.clear();
+  contexts_.emplace_back();
+  if (owns_buffer_) own_.clear();
+}
+
+void JsonWriter::SetIndentValue(int32_t value) {
+  if (indent_value_ != 0) indentation_ = indentation_ / indent_value_ * value;
+  indent_value_ = value;
+}
+
+void JsonWriter::DoValidation(Condition condition) {
+  WriterContext& context = contexts_.back();
+  if (!context.ExpectingValue) ++context.Count;
+  if (!validate_) return;
+  if (has_reached_end_) throw JsonException("A complete JSON symbol has already been written");
+  switch (condition) {
+    case Condition::InArray:
+      if (!context.InArray) throw JsonException("Can't close an array here");
+      break;
+    case Condition::InObject:
+      if (!context.InObject || context.ExpectingValue) throw JsonException("Can't close an object here");
+      break;
+    case Condition::NotAProperty:
+      if (context.InObject && !context.ExpectingValue) throw JsonException("Expected a property");
+      break;
+    case Condition::Property:
+      if (!context.InObject || context.ExpectingValue) throw JsonException("Can't add a property here");
+      break;
+    case Condition::Value:
+      if (!context.InArray && !(context.InObject && context.ExpectingValue))
+        throw JsonException("Can't add a value here");
+      break;
+  }
+}
+
+void JsonWriter::PutNewline(bool add_comma) {
+  const WriterContext& context = contexts_.back();
+  if (context.ExpectingValue) return;
+  if (add_comma && context.Count > 1) *out_ += ',';
+  if (pretty_print_ && wrote_anything_) *out_ += '\n';
+}
+
+void JsonWriter::Indent() {
+  if (pretty_print_ && !contexts_.back().ExpectingValue && indentation_ > 0)
+    out_->append(static_cast<size_t>(indentation_), '\t');
+}
+
+void JsonWriter::Put(std::string_view text) {
+  Indent();
+  out_->append(text);
+  wrote_anything_ = true;
+}
+
+void JsonWriter::PutString(std::string_view text) {
+  Indent();
+  std::string& out = *out_;
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char* run = p;
+    while (p < end && kPlain[*p]) ++p;
+    out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+    if (p == end) break;
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      switch (c) {
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        default:
+          AppendUnitEscape(out, c);
+      }
+      continue;
+    }
+    uint32_t code = DecodeCharacter(p, end);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      AppendUnitEscape(out, 0xD800 + (code >> 10));
+      AppendUnitEscape(out, 0xDC00 + (code & 0x3FF));
+    } else {
+      AppendUnitEscape(out, code);
+    }
+  }
+  out += '"';
+  wrote_anything_ = true;
+}
+
+void JsonWriter::BeginScalar() {
+  DoValidation(Condition::Value);
+  PutNewline();
+  Indent();
+}
+
+void JsonWriter::EndScalar() {
+  contexts_.back().ExpectingValue = false;
+  wrote_anything_ = true;
+  if (sink_ && own_.size() >= kSinkFlushSize) Flush();
+}
+
+void JsonWriter::CloseContext() {
+  if (contexts_.size() > 1) contexts_.pop_back();
+  if (contexts_.size() == 1) {
+    has_reached_end_ = true;
+  } else {
+    contexts_.back().ExpectingValue = false;
+  }
+  if (pretty_print_) indentation_ = std::max(0, indentation_ - indent_value_);
+}
+
+void JsonWriter::WriteObjectStart() {
+  DoValidation(Condition::NotAProperty);
+  PutNewline();
+  Put("{");
+  WriterContext context;
+  context.InObject = true;
+  contexts_.push_back(context);
+  if (pretty_print_) indentation_ += indent_value_;
+}
+
+void JsonWriter::WriteObjectEnd() {
+  DoValidation(Condition::InObject);
+  PutNewline(false);
+  CloseContext();
+  Put("}");
+  if (sink_ && (has_reached_end_ || own_.size() >= kSinkFlushSize)) Flush();
+}
+
+void JsonWriter::WriteArrayStart() {
+  DoValidation(Condition::NotAProperty);
+  PutNewline();
+  Put("[");
+  WriterContext context;
+  context.InArray = true;
+  contexts_.push_back(context);
+  if (pretty_print_) indentation_ += indent_value_;
+}
+
+void JsonWriter::WriteArrayEnd() {
+  DoValidation(Condition::InArray);
+  PutNewline(false);
+  CloseContext();
+  Put("]");
+  if (sink_ && (has_reached_end_ || own_.size() >= kSinkFlushSize)) Flush();
+}
+
+void JsonWriter::WritePropertyName(std::string_view name) {
+  DoValidation(Condition::Property);
+  PutNewline();
+  PutString(name);
+  *out_ += pretty_print_ ? ": " : ":";
+  contexts_.back().ExpectingValue = true;
+}
+
+void JsonWriter::Write(bool value) {
+  BeginScalar();
+  *out_ += value ? "true" : "false";
+  EndScalar();
+}
+
+namespace {
+template <class I>
+void AppendInteger(std::string& out, I value) {
+  char text[24];
+  auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, static_cast<size_t>(result.ptr - text));
+}
+}  // namespace
+
+void JsonWriter::Write(int32_t value) {
+  BeginScalar();
+  AppendInteger(*out_, value);
+  EndScalar();
+}
+
+void JsonWriter::Write(int64_t value) {
+  BeginScalar();
+  AppendInteger(*out_, value);
+  EndScalar();
+}
+
+void JsonWriter::Write(uint64_t value) {
+  BeginScalar();
+  AppendInteger(*out_, value);
+  EndScalar();
+}
+
+void JsonWriter::Write(float value) {
+  BeginScalar();
+  AppendNumber(*out_, value);
+  EndScalar();
+}
+
+void JsonWriter::Write(double value) {
+  BeginScalar();
+  AppendNumber(*out_, value);
+  EndScalar();
+}
+
+void JsonWriter::Write(std::string_view value) {
+  DoValidation(Condition::Value);
+  PutNewline();
+  PutString(value);
+  EndScalar();
+}
+
+void JsonWriter::Write(const char* value) {
+  if (!value) {
+    Write(nullptr);
+    return;
+  }
+  Write(std::string_view(value));
+}
+
+void JsonWriter::Write(std::nullptr_t) {
+  BeginScalar();
+  *out_ += "null";
+  EndScalar();
+}
+
+}  // namespace PelPlugin::Data::Json

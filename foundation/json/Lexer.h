@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace PelPlugin::Data::Json {
+
+// The reader's scanner: a 28-state machine over the input's bytes (UTF-8). Tokens are punctuation
+// as its character code, '"' for both kinds of string quote (a string is scanned as opening quote,
+// CharSeq with the decoded text, closing quote), and the ParserToken values Number, True, False,
+// Null and CharSeq. White space and comments are skipped.
+class Lexer {
+ public:
+  // Scans memory the caller keeps alive while the lexer is in use.
+  Lexer(const char* data, size_t size);
+  // Scans a stream, a chunk at a time.
+  explicit Lexer(std::istream* source);
+
+  // Scans the next token; false at the end of the input. Throws JsonException on a character that
+  // cannot start or continue a token.
+  bool NextToken();
+  int32_t Token() const { return token_; }
+  // Text of the last Number or CharSeq token; valid until the next call of NextToken.
+  std::string_view StringValue() const { return value_; }
+  // True when StringValue views the scanned memory itself, which stays valid while it is scanned;
+  // otherwise it views a buffer that scanning ahead may reuse.
+  bool ValueIsStable() const { return source_ == nullptr && !buffered_; }
+  bool EndOfInput() const { return end_of_input_; }
+
+  bool AllowComments() const { return allow_comments_; }
+  void SetAllowComments(bool allow) { allow_comments_ = allow; }
+  bool AllowSingleQuotedStrings() const { return allow_single_quoted_strings_; }
+  void SetAllowSingleQuotedStrings(bool allow) { allow_single_quoted_strings_ = allow; }
+
+  // Drops the source; further calls report the end of the input.
+  void Close();
+
+ private:
+  enum class State : uint8_t;
+
+  // Loads the next chunk of a stream; false at its end. Text of an unfinished token is saved first.
+  bool Refill();
+  bool More() { return pos_ < end_ || Refill(); }
+  void BeginText();
+  void SaveRun();
+  void FinishText();
+  [[noreturn]] void InvalidCharacter();
+  void AppendCodeUnit(uint32_t unit);
+
+  bool ScanString(char quote);
+  bool ScanEscape();
+  bool ScanNumber();
+  bool ScanLiteral(std::string_view rest, int32_t token);
+  bool SkipComment();
+
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  std::istream* source_ = nullptr;
+  std::unique_ptr<char[]> chunk_;
+
+  State state_;
+  int32_t token_ = 0;
+  bool end_of_input_ = false;
+  bool allow_comments_ = true;
+  bool allow_single_quoted_strings_ = true;
+
+  // Token text: a run of the current chunk [run_, pos_) plus what was saved in buffer_ (text that
+  // crossed a chunk boundary or contained escapes).
+  const char* run_ = nullptr;
+  bool buffered_ = false;
+  std::string buffer_;
+  std::string_view value_;
+  // End of a high surrogate written from a \u escape, so that a following low one joins it.
+  size_t high_surrogate_end_ = std::string::npos;
+};
+
+}  // namespace PelPlugin::Data::Json
