@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/BoardTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+
+namespace bombclear {
+
+// One cell of the grid: a component on the cell widget, whose first child is the button carrying
+// the cell's image. The lists hold other cells of the same grid; the pool never destroys a cell
+// widget, so plain pointers stay valid for as long as the grid exists.
+class Element : public engine::ComponentOf<Element> {
+ public:
+  int32_t detectIndex = 0;  // opening runs this round; the cell opens on the first only
+  int32_t bombCount0 = 0;   // counting runs this round
+  int32_t _X = 0;           // row
+  int32_t _Y = 0;           // column
+  ElementTag elementTag = ElementTag::NotBomb;
+  ElementState elementState = ElementState::NotOpened;
+  engine::Ref<engine::Image> m_image;
+  engine::Ref<engine::GameObject> btn;
+  std::vector<Element*> NotOpenNoFlag;  // covered unflagged neighbours, gathered at a number's press
+  std::vector<Element*> NotOpenFlaged;  // flagged neighbours, gathered at the same time
+  std::vector<Element*> bombs;          // distinct neighbouring mines found when counted
+  ClickButtonState cbState = ClickButtonState::Normal;
+  int32_t pressCount = 0;
+  float longPressTime = 0.5f;
+  float pressStart = 0;
+  bool isLongPress = false;
+  bool pressDown = false;
+  bool isOnDrag = false;
+  int32_t bombCount = 0;
+  engine::Vector2 pressPosition{};
+  float dragDistance = 100;
+  float sizeValue = 1;
+
+  // Resets the cell for a new round: covered, no mine, counters cleared, full opacity, "f_block".
+  void InitElement();
+  // Draws the cell for `tag`; for Bomb this is the dug-mine handler.
+  void ShowImage(ElementTag tag);
+  // Shows a sprite of the atlas by name (the rules also show "i_bombs_off" and the wrong-flag mark).
+  void ShowSprite(const std::string& spriteName);
+  const std::string& shownSprite() const;
+  // The image's scale ← (x × ratio, y × ratio, 1).
+  void ResetElementScale(float ratio);
+  void SetImageScale(float scale);
+  // Toggles the flag of this cell.
+  void FlagGrid();
+
+  bool HoldsMine() const { return bombclear::HoldsMine(elementTag); }
+
+ private:
+  void UnflagSteps();
+};
+
+}  // namespace bombclear

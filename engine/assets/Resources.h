@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+// Templates by resource path ("Widget/Item"): loaded once from the content directory and kept, in
+// no scene, for Instantiate to copy. Tests and code may also register a template under a path.
+class Resources {
+ public:
+  using TemplateLoader = std::function<std::shared_ptr<GameObject>(const std::string& path)>;
+
+  // The template at `path`, or null when there is none (an error is logged).
+  static GameObject* LoadTemplate(const std::string& path);
+  static void RegisterTemplate(const std::string& path, std::shared_ptr<GameObject> root);
+  // How templates not registered by hand are read (the template file loader installs itself).
+  static void SetTemplateLoader(TemplateLoader loader);
+  static void Clear();
+
+  // The packaged content: $BOMBCLEAR_CONTENT_DIR if set, else the directory the build knows.
+  static std::filesystem::path ContentDirectory();
+  static void SetContentDirectory(const std::filesystem::path& dir);
+};
+
+}  // namespace engine
