@@ -52,6 +52,7 @@ LocalHttpServer::LocalHttpServer() {
 
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("LocalHttpServer: cannot bind 127.0.0.1");
+  server_.WidenListenQueue();
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   // stop() before the accept loop runs would be lost, so wait for it.
   const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
@@ -62,6 +63,12 @@ LocalHttpServer::LocalHttpServer() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+// httplib listens with a queue of 5: connections beyond it are dropped and retried a second later.
+// Listening again on the bound socket lengthens the queue.
+void LocalHttpServer::Server::WidenListenQueue() {
+  ::listen(svr_sock_, SOMAXCONN);
 }
 
 LocalHttpServer::~LocalHttpServer() {

@@ -78,9 +78,15 @@ class LocalHttpServer {
     bool stopped = false;
   };
 
+  // httplib's server with a listen queue long enough for a test's burst of connections.
+  class Server : public httplib::Server {
+   public:
+    void WidenListenQueue();
+  };
+
   void Dispatch(const httplib::Request& request, httplib::Response& response);
 
-  httplib::Server server_;
+  Server server_;
   std::thread thread_;
   int port_ = 0;
   std::shared_ptr<StopSignal> stop_ = std::make_shared<StopSignal>();

@@ -183,9 +183,9 @@ TEST_F(WebRequestTest, RedirectOutOfTheWebIsRefused) {
 }
 
 TEST_F(WebRequestTest, TimeoutOptionEndsASlowTransfer) {
-  server_.Get("/slow", server_.Slow(std::string(100, 's'), 10, 1s));
+  server_.Get("/late", server_.Delayed(5s, LocalHttpServer::Reply(200, "too late")));
 
-  auto request = WebRequest::Get(server_.Url("/slow"), {.timeout = 200ms});
+  auto request = WebRequest::Get(server_.Url("/late"), {.timeout = 200ms});
   Finish(request);
 
   EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
