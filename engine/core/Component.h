@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyed_ = false;
+  uint64_t walkStamp_ = 0;  // the last per-frame walk that looked at it
 };
 
 // Base for concrete components: supplies Clone() through the copy constructor of T.

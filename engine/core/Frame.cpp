@@ -32,24 +32,16 @@ void RunHooks(Frame::Phase phase) {
   }
 }
 
-template <typename Step>
-void ForEachRoot(Step step) {
-  for (Scene* scene : SceneManager::LoadedScenes()) {
-    const auto roots = scene->roots();
-    for (const auto& root : roots) step(*root);
-  }
-}
-
 }  // namespace
 
 void Frame::Tick(float unscaledSeconds) {
   Time::Advance(unscaledSeconds);
   RunHooks(Phase::Input);
-  ForEachRoot(Lifecycle::StartPending);
-  ForEachRoot(Lifecycle::Update);
+  Lifecycle::StartPendingAll();
+  Lifecycle::UpdateAll();
   Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
   RunHooks(Phase::AfterUpdate);
-  ForEachRoot(Lifecycle::LateUpdate);
+  Lifecycle::LateUpdateAll();
   DestroyQueue::Flush();
   RunHooks(Phase::Render);
 }

@@ -42,6 +42,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
   }
   Component& raw = *component;
   components_.push_back(std::move(component));
+  Lifecycle::HierarchyChanged();
   Lifecycle::Sync(raw);
 }
 
@@ -60,6 +61,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  Lifecycle::HierarchyChanged();
   Lifecycle::Sync(*this);
 }
 
@@ -76,6 +78,7 @@ GameObject* GameObject::root() {
 }
 
 std::shared_ptr<GameObject> GameObject::DetachFromParent() {
+  Lifecycle::HierarchyChanged();
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
     auto it =
@@ -94,6 +97,7 @@ std::shared_ptr<GameObject> GameObject::DetachFromParent() {
 }
 
 void GameObject::AdoptChild(std::shared_ptr<GameObject> child, size_t index) {
+  Lifecycle::HierarchyChanged();
   child->parent_ = this;
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
                    std::move(child));
@@ -138,6 +142,7 @@ void GameObject::SetSiblingIndex(int index) {
   siblings.erase(siblings.begin() + current);
   const size_t target = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(target), std::move(self));
+  Lifecycle::HierarchyChanged();
 }
 
 void GameObject::SetAsLastSibling() {

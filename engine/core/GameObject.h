@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string name_;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
+  uint64_t walkStamp_ = 0;  // the last per-frame walk that looked at it
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots only
   Transform* transform_ = nullptr;

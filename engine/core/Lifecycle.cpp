@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ void Lifecycle::TearDown(Component& c) {
   if (GameObject* owner = c.gameObject_) {
     auto& list = owner->components_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+    HierarchyChanged();
   }
 }
 
@@ -72,34 +74,123 @@ void Lifecycle::TearDown(GameObject& object) {
   }
 }
 
-void Lifecycle::StartPending(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  std::shared_ptr<GameObject> keep = object.shared_from_this();
-  for (const auto& c : Snapshot(object)) {
-    if (!c->started_ && c->enabledCalled_ && !c->destroyed_) {
-      c->started_ = true;
-      c->Start();
+namespace {
+
+// The per-frame walks visit every object of a scene three times a frame, so they avoid copying
+// child and component lists and avoid asking each object for its state in the hierarchy (a walk to
+// the root). They iterate the live lists instead and rely on two facts:
+// - while the hierarchy version is unchanged, a child of an active object is active exactly when
+//   its own flag is set;
+// - every object and component visited carries the walk's stamp, so when a hook changes the lists
+//   (the version moves), the walk can rescan from the start without calling anything twice and
+//   without skipping what is still there.
+uint64_t g_walk = 0;
+
+}  // namespace
+
+// `object` is active in the hierarchy as of the current version, and the caller holds it alive (a
+// hook may destroy it).
+template <typename Wants, typename Run>
+void Lifecycle::Walk(GameObject& object, uint64_t walk, Wants wants, Run run) {
+  uint64_t version = version_;
+  // After a hook changed the hierarchy: is this object still active in it?
+  auto stillActive = [&] {
+    version = version_;
+    return object.activeInHierarchy();
+  };
+
+  auto& components = object.components_;
+  for (size_t i = 0; i < components.size();) {
+    Component* c = components[i].get();
+    if (c->walkStamp_ == walk || c == object.transform_ || !wants(*c)) {
+      c->walkStamp_ = walk;
+      ++i;
+      continue;
+    }
+    c->walkStamp_ = walk;
+    std::shared_ptr<Component> keepComponent = components[i];
+    run(*c);
+    if (version_ == version) {
+      ++i;
+    } else {
+      if (!stillActive()) return;
+      i = 0;
     }
   }
-  for (const auto& child : Children(object)) StartPending(*child);
+
+  auto& children = object.children_;
+  for (size_t i = 0; i < children.size();) {
+    GameObject& child = *children[i];
+    if (child.walkStamp_ == walk || !child.activeSelf_) {
+      child.walkStamp_ = walk;
+      ++i;
+      continue;
+    }
+    child.walkStamp_ = walk;
+    std::shared_ptr<GameObject> keepChild = children[i];
+    Walk(child, walk, wants, run);
+    if (version_ == version) {
+      ++i;
+    } else {
+      if (!stillActive()) return;
+      i = 0;
+    }
+  }
 }
 
+template <typename Wants, typename Run>
+void Lifecycle::WalkSubtree(GameObject& object, uint64_t walk, Wants wants, Run run) {
+  if (object.walkStamp_ == walk) return;
+  object.walkStamp_ = walk;
+  if (!object.activeInHierarchy()) return;
+  std::shared_ptr<GameObject> keep = object.shared_from_this();
+  Walk(object, walk, wants, run);
+}
+
+template <typename Wants, typename Run>
+void Lifecycle::WalkScenes(Wants wants, Run run) {
+  const uint64_t walk = ++g_walk;
+  for (Scene* scene : SceneManager::LoadedScenes()) {
+    const std::vector<std::shared_ptr<GameObject>> roots = scene->roots();  // a few; hooks may add more
+    for (const auto& root : roots) WalkSubtree(*root, walk, wants, run);
+  }
+}
+
+void Lifecycle::StartPending(GameObject& object) {
+  WalkSubtree(object, ++g_walk, WantsStart, RunStart);
+}
 void Lifecycle::Update(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  std::shared_ptr<GameObject> keep = object.shared_from_this();
-  for (const auto& c : Snapshot(object)) {
-    if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->Update();
-  }
-  for (const auto& child : Children(object)) Update(*child);
+  WalkSubtree(object, ++g_walk, WantsUpdate, RunUpdate);
+}
+void Lifecycle::LateUpdate(GameObject& object) {
+  WalkSubtree(object, ++g_walk, WantsUpdate, RunLateUpdate);
+}
+void Lifecycle::StartPendingAll() {
+  WalkScenes(WantsStart, RunStart);
+}
+void Lifecycle::UpdateAll() {
+  WalkScenes(WantsUpdate, RunUpdate);
+}
+void Lifecycle::LateUpdateAll() {
+  WalkScenes(WantsUpdate, RunLateUpdate);
 }
 
-void Lifecycle::LateUpdate(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  std::shared_ptr<GameObject> keep = object.shared_from_this();
-  for (const auto& c : Snapshot(object)) {
-    if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->LateUpdate();
-  }
-  for (const auto& child : Children(object)) LateUpdate(*child);
+bool Lifecycle::WantsStart(const Component& c) {
+  return !c.started_ && c.enabledCalled_ && !c.destroyed_;
+}
+bool Lifecycle::WantsUpdate(const Component& c) {
+  return c.started_ && c.enabledCalled_ && !c.destroyed_;
+}
+
+void Lifecycle::RunStart(Component& c) {
+  c.started_ = true;
+  c.Start();
+}
+void Lifecycle::RunUpdate(Component& c) {
+  c.Update();
+}
+void Lifecycle::RunLateUpdate(Component& c) {
+  c.LateUpdate();
 }
 
 }  // namespace engine

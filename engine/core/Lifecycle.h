@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
@@ -19,6 +21,30 @@ class Lifecycle {
   static void StartPending(GameObject& object);
   static void Update(GameObject& object);
   static void LateUpdate(GameObject& object);
+  // The same over every loaded scene, as one walk: an object moved between scenes by a hook is
+  // still visited at most once.
+  static void StartPendingAll();
+  static void UpdateAll();
+  static void LateUpdateAll();
+
+  // Every change of parents, child or component lists, or active flags calls this, so that a walk
+  // in progress knows to look again.
+  static void HierarchyChanged() { ++version_; }
+
+ private:
+  template <typename Wants, typename Run>
+  static void Walk(GameObject& object, uint64_t walk, Wants wants, Run run);
+  template <typename Wants, typename Run>
+  static void WalkSubtree(GameObject& object, uint64_t walk, Wants wants, Run run);
+  template <typename Wants, typename Run>
+  static void WalkScenes(Wants wants, Run run);
+  static bool WantsStart(const Component& c);
+  static bool WantsUpdate(const Component& c);
+  static void RunStart(Component& c);
+  static void RunUpdate(Component& c);
+  static void RunLateUpdate(Component& c);
+
+  static inline uint64_t version_ = 0;
 };
 
 }  // namespace engine

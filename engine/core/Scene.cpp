@@ -30,6 +30,7 @@ void Scene::AddRoot(std::shared_ptr<GameObject> object) {
   object->scene_ = this;
   object->parent_ = nullptr;
   roots_.push_back(std::move(object));
+  Lifecycle::HierarchyChanged();
 }
 
 std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* object) {
@@ -38,6 +39,7 @@ std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* object) {
   std::shared_ptr<GameObject> removed = std::move(*it);
   roots_.erase(it);
   removed->scene_ = nullptr;
+  Lifecycle::HierarchyChanged();
   return removed;
 }
 
@@ -47,11 +49,13 @@ void Scene::SetRootIndex(GameObject* object, int index) {
   moved->scene_ = this;
   const size_t target = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(roots_.size())));
   roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(target), std::move(moved));
+  Lifecycle::HierarchyChanged();
 }
 
 void Scene::Clear() {
   std::vector<std::shared_ptr<GameObject>> roots;
   roots.swap(roots_);
+  Lifecycle::HierarchyChanged();
   for (const auto& root : roots) Lifecycle::TearDown(*root);
   for (const auto& root : roots) root->scene_ = nullptr;
   // Hooks may have created new roots while tearing down; those go too.

@@ -160,7 +160,9 @@ TEST_P(LifecycleMidWalkTest, LaterSiblingsStillUpdate) {
   const std::vector<std::string> seen = Take();
   EXPECT_THAT(seen, ::testing::Contains("last.Update"));
   EXPECT_THAT(seen, ::testing::Contains("last.LateUpdate"));
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "last.Update"), 1);
+  for (const char* hook : {"before.Update", "self.Update", "last.Update", "last.LateUpdate"}) {
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), hook), 1) << hook;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LifecycleMidWalkTest,
@@ -192,6 +194,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, LifecycleMidWalkTest,
                                                          GameObject::Destroy(self);
                                                        }}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(LifecycleTest, ObjectMovedAheadOfTheWalkIsVisitedOnce) {
+  GameObject* first = GameObject::Create("First");
+  Recorder* mover = Record(first, "first");
+  GameObject* later = GameObject::Create("Later");
+  Record(later, "later");
+  Tick();
+  Take();
+  bool moved = false;
+  mover->onUpdate = [&] {
+    if (std::exchange(moved, true)) return;
+    first->SetParent(later);               // into a subtree still to come
+    GameObject::DontDestroyOnLoad(later);  // and that subtree into the scene walked next
+  };
+  Tick();
+  EXPECT_THAT(Take(), ElementsAre("first.Update", "later.Update", "later.LateUpdate", "first.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, LoadSceneFromAnUpdateReplacesTheSceneSafely) {
+  SceneManager::RegisterScene("Next", [this](Scene&) { Record(GameObject::Create("NextRoot"), "next"); });
+  Recorder* loader = Record(GameObject::Create("Loader"), "loader");
+  Record(GameObject::Create("Bystander"), "bystander");
+  Tick();
+  Take();
+  bool loaded = false;
+  loader->onUpdate = [&] {
+    if (!std::exchange(loaded, true)) SceneManager::LoadScene("Next");
+  };
+  Tick();
+  EXPECT_THAT(Take(),
+              ElementsAre("loader.Update", "loader.OnDisable", "loader.OnDestroy", "bystander.OnDisable",
+                          "bystander.OnDestroy", "next.Awake", "next.OnEnable"));
+  Tick();
+  EXPECT_THAT(Take(), ElementsAre("next.Start", "next.Update", "next.LateUpdate"));
+}
 
 TEST_F(LifecycleTest, DeactivatingParentMidWalkStopsItsRemainingChildren) {
   GameObject* parent = GameObject::Create("Parent");
