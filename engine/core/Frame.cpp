@@ -26,9 +26,18 @@ std::vector<Hook>& Hooks() {
 }
 
 void RunHooks(Frame::Phase phase) {
-  const std::vector<Hook> hooks = Hooks();  // a hook may add or remove hooks
-  for (const Hook& hook : hooks) {
-    if (hook.phase == phase) hook.run();
+  // A hook may add or remove hooks. Those present when the phase begins run in order, except any
+  // removed meanwhile: its owner may be gone. Hooks added meanwhile wait for the next frame.
+  std::vector<Frame::HookId> ids;
+  for (const Hook& hook : Hooks()) {
+    if (hook.phase == phase) ids.push_back(hook.id);
+  }
+  for (Frame::HookId id : ids) {
+    auto& hooks = Hooks();
+    auto it = std::find_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; });
+    if (it == hooks.end()) continue;
+    const std::function<void()> run = it->run;  // a copy: the hook may remove itself
+    run();
   }
 }
 

@@ -72,6 +72,27 @@ TEST_F(TimeTest, FrameHooksRunInTheirPhasesAndCanBeRemoved) {
   EXPECT_EQ(seen, (std::vector<std::string>{"after", "render"}));
 }
 
+TEST_F(TimeTest, HookRemovedByAnEarlierHookDoesNotRunThatFrame) {
+  std::vector<std::string> seen;
+  Frame::HookId second = 0;
+  Frame::AddHook(Frame::Phase::AfterUpdate, [&] {
+    seen.push_back("first");
+    Frame::RemoveHook(second);
+    Frame::AddHook(Frame::Phase::AfterUpdate, [&] { seen.push_back("added"); });
+  });
+  second = Frame::AddHook(Frame::Phase::AfterUpdate, [&] { seen.push_back("second"); });
+  Frame::HookId self = 0;
+  self = Frame::AddHook(Frame::Phase::AfterUpdate, [&] {
+    seen.push_back("self-removing");
+    Frame::RemoveHook(self);
+  });
+  Tick();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "self-removing"}));
+  seen.clear();
+  Tick();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "added"}));
+}
+
 struct RangeCase {
   int min, max;
 };
