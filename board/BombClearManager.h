@@ -98,6 +98,7 @@ class BombClearManager : public engine::ComponentOf<BombClearManager> {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   void CloseRound(GameState state);

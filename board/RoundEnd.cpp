@@ -17,18 +17,6 @@ constexpr float kClockLimit = 3599;  // 59:59
 constexpr float kZoomSeconds = 0.5f;
 }  // namespace
 
-BombClearManager* BombClearManager::Instance = nullptr;
-
-void BombClearManager::Awake() { Instance = this; }
-
-void BombClearManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-void BombClearManager::Update() {
-  if (curRunState == GameRunState::Runing) CountDownTimer();
-}
-
 void BombClearManager::IsGameOver() {
   if (!markedElement.empty()) {
     for (const Element* flagged : markedElement) {

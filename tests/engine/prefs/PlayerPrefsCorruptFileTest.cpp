@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "tests/engine/prefs/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "tests/engine/prefs/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {

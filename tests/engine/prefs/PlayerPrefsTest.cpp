@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "tests/engine/prefs/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {

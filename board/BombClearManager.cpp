@@ -1,0 +1,25 @@
+#include "board/BombClearManager.h"
+
+#include "engine/core/CloneRemap.h"
+
+namespace bombclear {
+
+BombClearManager* BombClearManager::Instance = nullptr;
+
+void BombClearManager::Awake() { Instance = this; }
+
+void BombClearManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void BombClearManager::RemapReferences(const engine::CloneMap& map) {
+  parent = engine::Remap(parent, map);
+  contentTransform = engine::Remap(contentTransform, map);
+  scrollView = engine::Remap(scrollView, map);
+}
+
+void BombClearManager::Update() {
+  if (curRunState == GameRunState::Runing) CountDownTimer();
+}
+
+}  // namespace bombclear
