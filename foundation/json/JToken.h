@@ -122,18 +122,13 @@ class JToken : public RefCounted {
   requires std::is_enum_v<E> E OptEnum(E def)
   const { return static_cast<E>(OptInt(static_cast<int32_t>(def))); }
 
-  // Conversions to native values go through the As (plain) and Get (optional) families.
+  // Conversions to native values go through the As family (the optional forms are the Get family).
   explicit operator bool() const { return AsBool(); }
   explicit operator int32_t() const { return AsInt(); }
   explicit operator int64_t() const { return AsLong(); }
   explicit operator float() const { return AsFloat(); }
   explicit operator double() const { return AsDouble(); }
   explicit operator std::string() const { return AsString(); }
-  explicit operator std::optional<bool>() const { return GetBool(); }
-  explicit operator std::optional<int32_t>() const { return GetInt(); }
-  explicit operator std::optional<int64_t>() const { return GetLong(); }
-  explicit operator std::optional<float>() const { return GetFloat(); }
-  explicit operator std::optional<double>() const { return GetDouble(); }
 
   // Writes the token through a writer (scalars need an enclosing array or object).
   virtual void Write(JsonWriter& writer) const = 0;

@@ -214,7 +214,10 @@ bool JsonReader::ReadToken() {
 }
 
 bool JsonReader::Read() {
-  if (end_of_input_) return false;
+  if (end_of_input_) {
+    token_ = JsonToken::None;
+    return false;
+  }
   if (end_of_json_) {
     // A fresh top-level value from the same input.
     end_of_json_ = false;
@@ -248,6 +251,8 @@ bool JsonReader::Read() {
       if (!ReadToken()) {
         if (automaton_stack_.back() != kEnd)
           throw JsonException("Input doesn't evaluate to proper JSON text");
+        // The input ends right after a complete value.
+        if (parser_return_) end_of_json_ = true;
         return parser_return_;
       }
       continue;

@@ -264,6 +264,7 @@ bool Lexer::ScanString(char quote) {
       return true;
     }
     SaveRun();
+    run_ = nullptr;  // the escape is decoded into the buffer, not kept as text
     ++pos_;
     if (!ScanEscape()) {
       end_of_input_ = true;

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "foundation/json/Json.h"
+#include "tests/foundation/json/JsonTestSupport.h"
+
+namespace PelPlugin::Data::Json {
+namespace {
+
+using Testing::MessageOf;
+
+// A value written as the only element of an array, without the brackets.
+template <class T>
+std::string Written(T value) {
+  JsonWriter writer;
+  writer.WriteArrayStart();
+  writer.Write(value);
+  writer.WriteArrayEnd();
+  std::string text = writer.ToString();
+  return text.substr(1, text.size() - 2);
+}
+
+TEST(JsonWriter, DoubleFormat) {
+  const std::pair<double, std::string> cases[] = {
+      {1, "1.0"},
+      {0.5, "0.5"},
+      {100, "100.0"},
+      {-2.5, "-2.5"},
+      {1e20, "1E+20"},
+      {1.5e-7, "1.5E-07"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {1e15, "1E+15"},
+      {123456789012345, "123456789012345.0"},
+      {1234567890123456, "1.23456789012346E+15"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {1e100, "1E+100"},
+      {-1e-100, "-1E-100"},
+      {0, "0.0"},
+      {-0.0, "-0.0"},
+      {std::nan(""), "null"},
+      {INFINITY, "null"},
+  };
+  for (const auto& [value, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(Written(value), expected);
+  }
+}
+
+TEST(JsonWriter, FloatFormat) {
+  const std::pair<float, std::string> cases[] = {
+      {0.1f, "0.1"},
+      {2.0f, "2.0"},
+      {12345678.0f, "1.234568E+07"},
+      {1234567.0f, "1234567.0"},
+      {123456.7f, "123456.7"},
+      {1.0f / 3, "0.3333333"},
+      {3.4028235e38f, "3.402823E+38"},
+      {-65.613617f, "-65.61362"},
+      {0.00012345678f, "0.0001234568"},
+      {1e-5f, "1E-05"},
+  };
+  for (const auto& [value, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(Written(value), expected);
+  }
+}
+
+TEST(JsonWriter, Integers) {
+  EXPECT_EQ(Written(int32_t{-2147483647 - 1}), "-2147483648");
+  EXPECT_EQ(Written(int64_t{-9223372036854775807 - 1}), "-9223372036854775808");
+  EXPECT_EQ(Written(uint64_t{18446744073709551615u}), "18446744073709551615");
+  EXPECT_EQ(Written(true), "true");
+  EXPECT_EQ(Written(nullptr), "null");
+  EXPECT_EQ(Written(static_cast<const char*>(nullptr)), "null");
+}
+
+TEST(JsonWriter, StringEscaping) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\t\"\xC3\xA9", R"("\t\"\u00E9")"},
+      {"a/b\\c", R"("a/b\\c")"},
+      {"\b\f\n\r", R"("\b\f\n\r")"},
+      {std::string("\x01\x1F\x7F", 3), R"("\u0001\u001F\u007F")"},
+      {std::string("\0", 1), R"("\u0000")"},
+      {" ~", R"(" ~")"},
+      {"\xE4\xB8\xAD\xE6\x96\x87", R"("\u4E2D\u6587")"},
+      {"\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},
+      {"\xED\xA0\x80", R"("\uD800")"},
+      {"a\xFFz", R"("a\uFFFDz")"},
+      {"\xC3", R"("\uFFFD")"},
+      {"\xC0\xAF", R"("\uFFFD\uFFFD")"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(Written(std::string_view(text)), expected);
+  }
+  // Names are escaped the same way.
+  JsonWriter writer;
+  writer.WriteObjectStart();
+  writer.WritePropertyName("\xC3\xA9\"");
+  writer.Write(1);
+  writer.WriteObjectEnd();
+  EXPECT_EQ(writer.ToString(), R"({"\u00E9\"":1})");
+}
+
+TEST(JsonWriter, EscapedTextReadsBackTheSame) {
+  std::string text = "tab\t quote\" \xE4\xB8\xAD \xF0\x9F\x98\x80 lone \xED\xA0\x80 ctl \x01";
+  JArrayRef array = Make<JArray>();
+  array->Add(text);
+  EXPECT_EQ(JToken::Parse(array->ToString())[0]->AsString(), text);
+}
+
+TEST(JsonWriter, Layout) {
+  JObjectRef object = JObject::Parse(R"({"a":1,"b":[1,2]})");
+  EXPECT_EQ(object->ToString(), R"({"a":1,"b":[1,2]})");
+  EXPECT_EQ(object->ToFormatString(), "{\n\t\"a\": 1,\n\t\"b\": [\n\t\t1,\n\t\t2\n\t]\n}");
+  EXPECT_EQ(Make<JObject>()->ToString(), "{}");
+  EXPECT_EQ(Make<JObject>()->ToFormatString(), "{\n}");
+  EXPECT_EQ(Make<JArray>()->ToString(), "[]");
+  EXPECT_EQ(Make<JArray>()->ToFormatString(), "[\n]");
+  EXPECT_EQ(JToken::Parse(R"({"a":[]})")->ToFormatString(), "{\n\t\"a\": [\n\t]\n}");
+  EXPECT_EQ(JToken::Parse(R"([{},[{"x":null}]])")->ToFormatString(),
+            "[\n\t{\n\t},\n\t[\n\t\t{\n\t\t\t\"x\": null\n\t\t}\n\t]\n]");
+}
+
+TEST(JsonWriter, IndentValue) {
+  JsonWriter writer;
+  writer.SetPrettyPrint(true);
+  writer.SetIndentValue(2);
+  writer.WriteObjectStart();
+  writer.WritePropertyName("a");
+  writer.WriteArrayStart();
+  writer.SetIndentValue(1);  // indentation 4 at unit 2 becomes 2 at unit 1
+  writer.Write(1);
+  writer.WriteArrayEnd();
+  writer.WriteObjectEnd();
+  EXPECT_EQ(writer.ToString(), "{\n\t\t\"a\": [\n\t\t1\n\t]\n}");
+}
+
+TEST(JsonWriter, Validation) {
+  using Step = std::function<void(JsonWriter&)>;
+  const Step object_start = [](JsonWriter& w) { w.WriteObjectStart(); };
+  const Step object_end = [](JsonWriter& w) { w.WriteObjectEnd(); };
+  const Step array_start = [](JsonWriter& w) { w.WriteArrayStart(); };
+  const Step array_end = [](JsonWriter& w) { w.WriteArrayEnd(); };
+  const Step name = [](JsonWriter& w) { w.WritePropertyName("p"); };
+  const Step value = [](JsonWriter& w) { w.Write(1); };
+  const std::pair<std::vector<Step>, std::string> cases[] = {
+      {{value}, "Can't add a value here"},
+      {{object_start, value}, "Can't add a value here"},
+      {{object_start, array_start}, "Expected a property"},
+      {{object_start, object_start}, "Expected a property"},
+      {{array_start, name}, "Can't add a property here"},
+      {{name}, "Can't add a property here"},
+      {{object_start, name, name}, "Can't add a property here"},
+      {{array_start, object_end}, "Can't close an object here"},
+      {{object_start, name, object_end}, "Can't close an object here"},
+      {{object_start, array_end}, "Can't close an array here"},
+      {{array_end}, "Can't close an array here"},
+      {{array_start, array_end, array_start}, "A complete JSON symbol has already been written"},
+      {{object_start, object_end, value}, "A complete JSON symbol has already been written"},
+  };
+  for (const auto& [steps, message] : cases) {
+    SCOPED_TRACE(message);
+    JsonWriter writer;
+    EXPECT_EQ(MessageOf([&] {
+                for (const Step& step : steps) step(writer);
+              }),
+              message);
+  }
+}
+
+TEST(JsonWriter, ResetAndWithoutValidation) {
+  JsonWriter writer;
+  writer.WriteArrayStart();
+  writer.WriteArrayEnd();
+  writer.Reset();
+  writer.WriteObjectStart();
+  writer.WriteObjectEnd();
+  EXPECT_EQ(writer.ToString(), "{}");
+
+  JsonWriter loose;
+  loose.SetValidate(false);
+  loose.Write(1);
+  loose.WriteArrayEnd();  // nothing open: ignored rather than undefined
+  loose.Write(2);
+  EXPECT_EQ(loose.ToString(), "1],2");
+}
+
+TEST(JsonWriter, Sinks) {
+  std::string builder = "prefix ";
+  {
+    JsonWriter writer(builder);
+    writer.WriteArrayStart();
+    writer.Write("x");
+    writer.WriteArrayEnd();
+    EXPECT_EQ(writer.ToString(), "");
+  }
+  EXPECT_EQ(builder, "prefix [\"x\"]");
+
+  std::ostringstream stream;
+  JsonWriter writer(stream);
+  EXPECT_EQ(writer.TextWriter(), &stream);
+  writer.WriteArrayStart();
+  for (int i = 0; i < 30000; ++i) writer.Write(i);
+  writer.WriteArrayEnd();
+  JArrayRef back = JArray::Parse(stream.str());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Count(), 30000);
+  EXPECT_EQ(back->Last()->AsInt(), 29999);
+}
+
+TEST(JsonWriter, TreeRoundTrip) {
+  const std::string text =
+      R"({"name":"x","n":[1,-2,3000000000,0.5,1E+40,true,false,null],"o":{"e":{},"a":[[]],"s":"\u00E9\n"}})";
+  EXPECT_EQ(JToken::Parse(text)->ToString(), text);
+}
+
+}  // namespace
+}  // namespace PelPlugin::Data::Json
