@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -11,8 +12,22 @@ class GameObject;
 class Transform;
 
 // Maps each object of a cloned tree to its copy, so that a copied component can point its
-// references at the copy's objects instead of the original's.
-using CloneMap = std::unordered_map<const GameObject*, GameObject*>;
+// references at the copy's objects instead of the original's. Templates are small trees, so a
+// flat list beats a hash map here.
+class CloneMap {
+ public:
+  void Add(const GameObject* original, GameObject* copy) { pairs_.emplace_back(original, copy); }
+  // The copy of `original`, or null when it is not part of the copied tree.
+  GameObject* Find(const GameObject* original) const {
+    for (const auto& [from, to] : pairs_) {
+      if (from == original) return to;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
+};
 
 // Behaviour attached to a GameObject. The engine calls the lifecycle hooks in this order:
 // Awake once, when the object is first active in a scene; OnEnable each time the component becomes

@@ -81,8 +81,11 @@ std::shared_ptr<GameObject> GameObject::DetachFromParent() {
   Lifecycle::HierarchyChanged();
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
-    auto it =
-        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    // Children mostly leave from either end (the pool's oldest, the grid's last): look there first.
+    auto it = siblings.front().get() == this
+                  ? siblings.begin()
+                  : std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& c) { return c.get() == this; })
+                            .base() - 1;
     std::shared_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -124,11 +127,14 @@ void GameObject::SetParent(GameObject* parent) {
 }
 
 int GameObject::GetSiblingIndex() const {
-  const auto& siblings = parent_ != nullptr ? parent_->children_ : (scene_ ? scene_->roots() : children_);
-  for (size_t i = 0; i < siblings.size(); ++i) {
-    if (siblings[i].get() == this) return static_cast<int>(i);
-  }
-  return 0;
+  auto indexIn = [this](const auto& siblings) {
+    for (size_t i = 0; i < siblings.size(); ++i) {
+      if (siblings[i].get() == this) return static_cast<int>(i);
+    }
+    return 0;
+  };
+  if (parent_ != nullptr) return indexIn(parent_->children_);
+  return scene_ != nullptr ? indexIn(scene_->roots()) : 0;
 }
 
 void GameObject::SetSiblingIndex(int index) {
@@ -194,7 +200,7 @@ std::shared_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
   // Built outside any scene, so no hook runs before the whole copy exists.
   std::shared_ptr<GameObject> copy(new GameObject(original.name_));
   copy->activeSelf_ = original.activeSelf_;
-  map[&original] = copy.get();
+  map.Add(&original, copy.get());
   for (const auto& component : original.components_) {  // the Transform comes first
     std::shared_ptr<Component> c = component->Clone();
     copies.push_back(c.get());

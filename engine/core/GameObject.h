@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetParent(GameObject* parent);
   size_t childCount() const { return children_.size(); }
   GameObject* child(size_t index) const { return children_.at(index).get(); }
-  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  // A deque: the cell pool takes widgets from the front and the board returns them at the back,
+  // both without moving the other children.
+  using ChildList = std::vector<std::shared_ptr<GameObject>>;
+  const ChildList& children() const { return children_; }
   // The place among its siblings; for a root, among its scene's roots.
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
@@ -122,7 +126,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots only
   Transform* transform_ = nullptr;
-  std::vector<std::shared_ptr<GameObject>> children_;
+  ChildList children_;
   std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -17,7 +17,7 @@ std::vector<std::shared_ptr<Component>> Snapshot(const GameObject& o) {
   return o.components();
 }
 std::vector<std::shared_ptr<GameObject>> Children(const GameObject& o) {
-  return o.children();
+  return {o.children().begin(), o.children().end()};
 }
 
 }  // namespace

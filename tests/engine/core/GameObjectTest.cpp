@@ -246,7 +246,7 @@ class Pointer : public ComponentOf<Pointer> {
 
  protected:
   void RemapReferences(const CloneMap& map) override {
-    if (auto it = map.find(target.get()); it != map.end()) target = it->second;
+    if (GameObject* copy = map.Find(target.get())) target = copy;
   }
 };
 

@@ -1,0 +1,87 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace bombclear::app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]\n"
+         "                 [--screenshot PNG] [--window WxH]\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--headless") {
+      line.headless = true;
+    } else if (arg == "--data-dir") {
+      const std::string* v = value("a directory");
+      if (v == nullptr) return std::nullopt;
+      line.dataDir = *v;
+    } else if (arg == "--seed") {
+      const std::string* v = value("a number");
+      uint64_t seed = 0;
+      if (v == nullptr) return std::nullopt;
+      if (!ParseNumber(*v, seed)) {
+        error = "--seed needs a whole number, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      line.seed = seed;
+    } else if (arg == "--frames") {
+      const std::string* v = value("a number");
+      int frames = 0;
+      if (v == nullptr) return std::nullopt;
+      if (!ParseNumber(*v, frames) || frames < 0) {
+        error = "--frames needs a number of frames, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      line.frames = frames;
+    } else if (arg == "--script") {
+      const std::string* v = value("a file");
+      if (v == nullptr) return std::nullopt;
+      line.script = *v;
+    } else if (arg == "--screenshot") {
+      const std::string* v = value("a PNG file");
+      if (v == nullptr) return std::nullopt;
+      line.screenshot = *v;
+    } else if (arg == "--window") {
+      const std::string* v = value("a size WxH");
+      if (v == nullptr) return std::nullopt;
+      const size_t x = v->find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) || w <= 0 ||
+          h <= 0) {
+        error = "--window needs a size like 540x960, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      line.windowWidth = w;
+      line.windowHeight = h;
+    } else {
+      error = "unknown argument \"" + arg + "\"";
+      return std::nullopt;
+    }
+  }
+  return line;
+}
+
+}  // namespace bombclear::app

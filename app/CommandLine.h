@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bombclear::app {
+
+// bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]
+//           [--screenshot PNG] [--window WxH]
+struct CommandLine {
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<uint64_t> seed;
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> screenshot;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool help = false;
+
+  // Parses argv; on a bad argument returns nothing and sets `error` to a one-line message.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace bombclear::app
