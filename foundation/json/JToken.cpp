@@ -18,7 +18,7 @@
 #include "foundation/json/JString.h"
 #include "foundation/json/JsonReader.h"
 #include "foundation/json/JsonWriter.h"
-#include "foundation/json/TokenParser.h"
+#include "foundation/json/TreeBuilder.h"
 
 namespace PelPlugin::Data::Json {
 
@@ -164,9 +164,7 @@ std::string JToken::ToFormatString() const {
 }
 
 JTokenRef JToken::Parse(std::string_view text) {
-  JsonReader reader(text.data(), text.size());
-  if (!reader.Read()) return {};
-  return ParseToken(reader);
+  return BuildTree(text.data(), text.size());
 }
 
 JTokenRef JToken::OptParse(std::string_view text, JTokenRef def) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/json/JsonException.h"
+#include "foundation/json/NumberToken.h"
 #include "foundation/json/ParserToken.h"
 
 namespace PelPlugin::Data::Json {
@@ -103,56 +104,17 @@ const ParseTable& Table() {
   return table;
 }
 
-// Decimal exponent of the leading digit of a number text ("0.05" -> -2, "12e3" -> 4), saturated.
-int64_t DecimalMagnitude(std::string_view text) {
-  size_t i = text[0] == '-' ? 1 : 0;
-  int64_t magnitude = 0;
-  bool seen = false;
-  size_t integer_digits = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (seen || text[i] != '0') {
-      seen = true;
-      ++integer_digits;
-    }
-  }
-  if (seen) {
-    magnitude = static_cast<int64_t>(integer_digits) - 1;
-  } else if (i < text.size() && text[i] == '.') {
-    int64_t zeros = 0;
-    for (++i; i < text.size() && text[i] == '0'; ++i) ++zeros;
-    if (i == text.size() || text[i] < '0' || text[i] > '9') return INT64_MIN;  // the value is zero
-    magnitude = -zeros - 1;
-  }
-  size_t e = text.find_first_of("eE");
-  if (e != std::string_view::npos) {
-    bool negative = text[e + 1] == '-';
-    int64_t exponent = 0;
-    for (size_t j = e + 1; j < text.size(); ++j) {
-      if (text[j] < '0' || text[j] > '9') continue;
-      exponent = std::min<int64_t>(exponent * 10 + (text[j] - '0'), int64_t{1} << 40);
-    }
-    magnitude += negative ? -exponent : exponent;
-  }
-  return magnitude;
-}
-
-template <class T>
-bool ParseWhole(std::string_view text, T& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
 }  // namespace
 
 JsonReader::JsonReader(std::string text) : JsonReader(std::make_unique<std::string>(std::move(text))) {}
 
 JsonReader::JsonReader(std::unique_ptr<std::string> text)
     : owned_text_(std::move(text)), lexer_(owned_text_->data(), owned_text_->size()) {
-  automaton_stack_ = {kEnd, kText};
+  ResetStack();
 }
 
 JsonReader::JsonReader(const char* data, size_t size) : lexer_(data, size) {
-  automaton_stack_ = {kEnd, kText};
+  ResetStack();
 }
 
 namespace {
@@ -164,7 +126,7 @@ std::istream* CheckedSource(std::istream* source) {
 
 JsonReader::JsonReader(std::istream* source, bool owned)
     : source_(CheckedSource(source)), reader_is_owned_(owned), lexer_(source) {
-  automaton_stack_ = {kEnd, kText};
+  ResetStack();
 }
 
 JsonReader::~JsonReader() {
@@ -213,60 +175,7 @@ bool JsonReader::ReadToken() {
   return true;
 }
 
-bool JsonReader::Read() {
-  if (end_of_input_) {
-    token_ = JsonToken::None;
-    return false;
-  }
-  if (end_of_json_) {
-    // A fresh top-level value from the same input.
-    end_of_json_ = false;
-    automaton_stack_.clear();
-    automaton_stack_.push_back(kEnd);
-    automaton_stack_.push_back(kText);
-  }
-  parser_in_string_ = false;
-  parser_return_ = false;
-  token_ = JsonToken::None;
-  unsigned_long_ = false;
-
-  if (!read_started_) {
-    read_started_ = true;
-    if (!ReadToken()) return false;
-  }
-
-  const ParseTable& table = Table();
-  while (true) {
-    if (parser_return_) {
-      if (automaton_stack_.back() == kEnd) end_of_json_ = true;
-      return true;
-    }
-    int32_t symbol = automaton_stack_.back();
-    if (symbol == kEnd)
-      throw JsonException("Invalid token '" + ParserTokenText(current_input_) + "' in input string");
-    automaton_stack_.pop_back();
-    ProcessSymbol(symbol);
-
-    if (symbol == current_input_) {
-      if (!ReadToken()) {
-        if (automaton_stack_.back() != kEnd)
-          throw JsonException("Input doesn't evaluate to proper JSON text");
-        // The input ends right after a complete value.
-        if (parser_return_) end_of_json_ = true;
-        return parser_return_;
-      }
-      continue;
-    }
-
-    const ParseTable::Production* production = table.Find(symbol, current_input_);
-    if (!production)
-      throw JsonException("Invalid token '" + ParserTokenText(current_input_) + "' in input string");
-    for (int i = production->length - 1; i >= 0; --i)
-      automaton_stack_.push_back(production->symbols[static_cast<size_t>(i)]);
-  }
-}
-
-void JsonReader::ProcessSymbol(int32_t symbol) {
+inline void JsonReader::ProcessSymbol(int32_t symbol) {
   switch (symbol) {
     case '[':
       token_ = JsonToken::ArrayStart;
@@ -318,41 +227,84 @@ void JsonReader::ProcessSymbol(int32_t symbol) {
   }
 }
 
+void JsonReader::ResetStack() {
+  if (automaton_stack_.size() < 64) automaton_stack_.resize(64);
+  automaton_stack_[0] = kEnd;
+  automaton_stack_[1] = kText;
+  stack_top_ = 2;
+}
+
+bool JsonReader::Read() {
+  if (end_of_input_) {
+    token_ = JsonToken::None;
+    return false;
+  }
+  if (end_of_json_) {
+    // A fresh top-level value from the same input.
+    end_of_json_ = false;
+    ResetStack();
+  }
+  parser_in_string_ = false;
+  parser_return_ = false;
+  token_ = JsonToken::None;
+  unsigned_long_ = false;
+
+  if (!read_started_) {
+    read_started_ = true;
+    if (!ReadToken()) return false;
+  }
+
+  // The automaton stack is worked through local copies of its pointer and depth.
+  const ParseTable& table = Table();
+  int32_t* stack = automaton_stack_.data();
+  size_t top = stack_top_;
+  struct StoreDepth {
+    size_t& from;
+    size_t& to;
+    ~StoreDepth() { to = from; }
+  } store{top, stack_top_};
+
+  while (true) {
+    if (parser_return_) {
+      if (stack[top - 1] == kEnd) end_of_json_ = true;
+      return true;
+    }
+    int32_t symbol = stack[top - 1];
+    if (symbol == kEnd)
+      throw JsonException("Invalid token '" + ParserTokenText(current_input_) + "' in input string");
+    --top;
+    ProcessSymbol(symbol);
+
+    if (symbol == current_input_) {
+      if (!ReadToken()) {
+        if (stack[top - 1] != kEnd) throw JsonException("Input doesn't evaluate to proper JSON text");
+        // The input ends right after a complete value.
+        if (parser_return_) end_of_json_ = true;
+        return parser_return_;
+      }
+      continue;
+    }
+
+    const ParseTable::Production* production = table.Find(symbol, current_input_);
+    if (!production)
+      throw JsonException("Invalid token '" + ParserTokenText(current_input_) + "' in input string");
+    if (top + 4 > automaton_stack_.size()) {
+      automaton_stack_.resize(automaton_stack_.size() * 2);
+      stack = automaton_stack_.data();
+    }
+    for (int i = production->length - 1; i >= 0; --i)
+      stack[top++] = production->symbols[static_cast<size_t>(i)];
+  }
+}
+
 void JsonReader::ProcessNumber(std::string_view text) {
-  if (text.find_first_of(".eE") != std::string_view::npos) {
-    // Every fraction within the float range is held in single precision.
-    if (ParseWhole(text, float_value_)) {
-      token_ = JsonToken::Float;
-      return;
-    }
-    if (ParseWhole(text, double_value_)) {
-      token_ = JsonToken::Double;
-      return;
-    }
-    if (DecimalMagnitude(text) < 0) {
-      // Too small for either: rounds to zero, which is within the float range.
-      token_ = JsonToken::Float;
-      float_value_ = text[0] == '-' ? -0.0f : 0.0f;
-      return;
-    }
-  }
-  if (ParseWhole(text, int_value_)) {
-    token_ = JsonToken::Int;
-    return;
-  }
-  if (ParseWhole(text, long_value_)) {
-    token_ = JsonToken::Long;
-    return;
-  }
-  uint64_t unsigned_value = 0;
-  if (ParseWhole(text, unsigned_value)) {
-    token_ = JsonToken::Long;
-    unsigned_long_ = true;
-    long_value_ = static_cast<int64_t>(unsigned_value);
-    return;
-  }
-  token_ = JsonToken::Int;
-  int_value_ = 0;
+  NumberToken number = ClassifyNumber(text);
+  token_ = number.kind;
+  unsigned_long_ = number.is_unsigned;
+  int_value_ = number.int_value;
+  long_value_ = number.long_value;
+  float_value_ = number.float_value;
+  double_value_ = number.double_value;
 }
 
 }  // namespace PelPlugin::Data::Json

@@ -72,7 +72,8 @@ class JsonReader {
  private:
   JsonReader(std::unique_ptr<std::string> text);
   bool ReadToken();
-  void ProcessSymbol(int32_t symbol);
+  void ResetStack();
+  [[gnu::always_inline]] void ProcessSymbol(int32_t symbol);
   void ProcessNumber(std::string_view text);
 
   std::unique_ptr<std::string> owned_text_;
@@ -80,7 +81,9 @@ class JsonReader {
   bool reader_is_owned_ = false;
   Lexer lexer_;
 
+  // Grammar symbols still to match, innermost last: [0, stack_top_).
   std::vector<int32_t> automaton_stack_;
+  size_t stack_top_ = 0;
   int32_t current_input_ = 0;
   bool end_of_json_ = false;
   bool end_of_input_ = false;

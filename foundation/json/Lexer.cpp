@@ -321,6 +321,42 @@ bool Lexer::ScanEscape() {
 }
 
 bool Lexer::ScanNumber() {
+  // Most numbers end well inside the current chunk: check them in one pass. Anything unusual (an
+  // error, the end of the chunk or of the input) is left to the state machine below.
+  {
+    const char* p = pos_;
+    const char* e = end_;
+    auto digits = [&] {
+      while (p < e && IsDigit(*p)) ++p;
+    };
+    bool fine = true;
+    if (*p == '-') ++p;
+    if (p < e && *p == '0') {
+      ++p;
+    } else if (p < e && IsDigit(*p)) {
+      digits();
+    } else {
+      fine = false;
+    }
+    if (fine && p < e && *p == '.') {
+      ++p;
+      fine = p < e && IsDigit(*p);
+      digits();
+    }
+    if (fine && p < e && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p < e && (*p == '+' || *p == '-')) ++p;
+      fine = p < e && IsDigit(*p);
+      digits();
+    }
+    if (fine && p < e && EndsNumber(*p)) {
+      value_ = std::string_view(pos_, static_cast<size_t>(p - pos_));
+      buffered_ = false;
+      pos_ = p;
+      token_ = Symbol(ParserToken::Number);
+      return true;
+    }
+  }
   BeginText();
   State state = *pos_ == '-' ? State::Minus : *pos_ == '0' ? State::Zero : State::IntegerDigits;
   ++pos_;

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/json/TokenMemory.h"
+
 namespace PelPlugin::Data::Json {
 
 // Base of every shared object of the JSON layer: an intrusive, single-threaded reference count.
@@ -18,6 +20,9 @@ class RefCounted {
   virtual ~RefCounted() = default;
 
   int32_t RefCount() const { return refs_; }
+
+  static void* operator new(size_t size) { return TokenMemory::Allocate(size); }
+  static void operator delete(void* block, size_t size) { TokenMemory::Free(block, size); }
 
  private:
   template <class T>

@@ -88,4 +88,10 @@ JTokenRef ParseToken(JsonReader& reader) {
   return root;
 }
 
+JTokenRef ParseWithReader(std::string_view text) {
+  JsonReader reader(text.data(), text.size());
+  if (!reader.Read()) return {};
+  return ParseToken(reader);
+}
+
 }  // namespace PelPlugin::Data::Json

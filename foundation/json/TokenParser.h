@@ -10,4 +10,8 @@ namespace PelPlugin::Data::Json {
 // The tree is built with an explicit stack, so any nesting the reader accepts is fine.
 JTokenRef ParseToken(JsonReader& reader);
 
+// The top-level token of the text read through a JsonReader; what JToken::Parse gives, by the
+// longer way (kept to check the two against each other).
+JTokenRef ParseWithReader(std::string_view text);
+
 }  // namespace PelPlugin::Data::Json

@@ -5,6 +5,7 @@
 
 #include "foundation/json/Json.h"
 #include "foundation/json/NumberFormat.h"
+#include "foundation/json/TokenParser.h"
 #include "tests/foundation/json/JsonTestSupport.h"
 
 namespace PelPlugin::Data::Json {
@@ -256,6 +257,63 @@ TEST(JsonReader, DeepNesting) {
   for (int i = 0; i < 200000; ++i) objects += "{\"a\":";
   objects += "1" + std::string(200000, '}');
   EXPECT_EQ(JToken::Parse(objects)->ToString(), objects);
+}
+
+}  // namespace
+}  // namespace PelPlugin::Data::Json
+
+namespace PelPlugin::Data::Json {
+namespace {
+
+// JToken::Parse reads text straight into a tree; it must agree with the pull reader, in results and
+// in errors, text for text.
+TEST(JsonReader, TreeBuilderAgreesWithReader) {
+  const std::string texts[] = {
+      "",
+      " // c",
+      "[]",
+      "{}",
+      "[1,[2,[3]],{\"a\":{}}]",
+      "{\"a\":1,\"a\":2}",
+      "[1,2,]",
+      "5",
+      "\"s\"",
+      "[1 2]",
+      "{1 :2}",
+      "{\"a\" 1}",
+      "{\"a\":}",
+      "{\"a\":1,}",
+      "[\"a\":1]",
+      "[",
+      "{\"a\":",
+      "[\"abc",
+      "[1:2]",
+      "[01]",
+      "[1] x",
+      "[1] [",
+      "{'a':'b'}",
+      "[\"\\ud83d\\ude00\\u00e9\"]",
+      "[3e40, 0.1, 18446744073709551615, 99999999999999999999999, -0]",
+      "{\"a\":[{\"b\":null}],\"c\":true,\"d\":false} // end",
+      "]",
+      "}",
+      "{]",
+      "[}",
+      "{\"a\":1]",
+      "[\"x\" , ]",
+  };
+  auto outcome = [](const std::function<JTokenRef()>& parse) {
+    try {
+      JTokenRef token = parse();
+      return token ? "token " + token->ToString() : std::string("none");
+    } catch (const JsonException& e) {
+      return "error " + std::string(e.what());
+    }
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(outcome([&] { return JToken::Parse(text); }), outcome([&] { return ParseWithReader(text); }));
+  }
 }
 
 }  // namespace

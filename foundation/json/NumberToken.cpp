@@ -1,0 +1,80 @@
+#include "foundation/json/NumberToken.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "foundation/json/NumberText.h"
+
+namespace PelPlugin::Data::Json {
+
+namespace {
+
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// True when the number is below 1 in magnitude (it underflowed rather than overflowed).
+bool BelowOne(const DecimalParts& parts) {
+  if (parts.mantissa == 0) return true;
+  return parts.exponent + parts.digits - 1 < 0;
+}
+
+}  // namespace
+
+NumberToken ClassifyNumber(std::string_view text) {
+  NumberToken number;
+  DecimalParts parts = SplitNumber(text);
+  if (parts.fraction) {
+    if (std::optional<float> quick = QuickFloat(parts)) {
+      number.kind = JsonToken::Float;
+      number.float_value = *quick;
+      return number;
+    }
+    if (ParseWhole(text, number.float_value)) {
+      number.kind = JsonToken::Float;
+      return number;
+    }
+    if (ParseWhole(text, number.double_value)) {
+      number.kind = JsonToken::Double;
+      return number;
+    }
+    if (BelowOne(parts)) {
+      // Too small for either: rounds to zero, which is within the float range.
+      number.kind = JsonToken::Float;
+      number.float_value = parts.negative ? -0.0f : 0.0f;
+      return number;
+    }
+    // Beyond every range, and no integer either.
+    return number;
+  }
+  if (parts.digits <= 18) {
+    auto value = static_cast<int64_t>(parts.mantissa);
+    if (parts.negative) value = -value;
+    if (value >= INT32_MIN && value <= INT32_MAX) {
+      number.int_value = static_cast<int32_t>(value);
+    } else {
+      number.kind = JsonToken::Long;
+      number.long_value = value;
+    }
+    return number;
+  }
+  if (ParseWhole(text, number.int_value)) return number;
+  if (ParseWhole(text, number.long_value)) {
+    number.kind = JsonToken::Long;
+    return number;
+  }
+  uint64_t unsigned_value = 0;
+  if (ParseWhole(text, unsigned_value)) {
+    number.kind = JsonToken::Long;
+    number.is_unsigned = true;
+    number.long_value = static_cast<int64_t>(unsigned_value);
+    return number;
+  }
+  number.int_value = 0;
+  return number;
+}
+
+}  // namespace PelPlugin::Data::Json
