@@ -36,6 +36,9 @@ test-sanitize: build-sanitize
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
+fuzz: deps
+	scripts/run-fuzz
+
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
 

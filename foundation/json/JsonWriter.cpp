@@ -6,6 +6,7 @@
 
 #include "foundation/json/JsonException.h"
 #include "foundation/json/NumberFormat.h"
+#include "foundation/json/Utf8Text.h"
 
 namespace PelPlugin::Data::Json {
 
@@ -29,36 +30,6 @@ void AppendUnitEscape(std::string& out, uint32_t unit) {
                   kHex[(unit >> 4) & 0xF],
                   kHex[unit & 0xF]};
   out.append(text, 6);
-}
-
-bool IsContinuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
-
-// Decodes one UTF-8 character (surrogates in their three-byte form included, so that text read
-// from lone \u escapes writes back the same). Invalid bytes decode one at a time to U+FFFD.
-uint32_t DecodeCharacter(const unsigned char*& p, const unsigned char* end) {
-  unsigned char lead = *p;
-  size_t available = static_cast<size_t>(end - p);
-  if (lead >= 0xC2 && lead <= 0xDF && available >= 2 && IsContinuation(p[1])) {
-    uint32_t code = ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-    p += 2;
-    return code;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF && available >= 3 && IsContinuation(p[1]) && IsContinuation(p[2]) &&
-      (lead != 0xE0 || p[1] >= 0xA0)) {
-    uint32_t code = ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    p += 3;
-    return code;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4 && available >= 4 && IsContinuation(p[1]) && IsContinuation(p[2]) &&
-      IsContinuation(p[3]) && (lead != 0xF0 || p[1] >= 0x90) && (lead != 0xF4 || p[1] <= 0x8F)) {
-    uint32_t code = ((lead & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-    p += 4;
-    return code;
-  }
-  ++p;
-  return 0xFFFD;
 }
 
 template <class T>
@@ -203,7 +174,10 @@ void JsonWriter::PutString(std::string_view text) {
       }
       continue;
     }
-    uint32_t code = DecodeCharacter(p, end);
+    // Text that forms no character is written as U+FFFD, a byte at a time.
+    Utf8Character character = DecodeUtf8(p, end);
+    p += character.length ? character.length : 1;
+    uint32_t code = character.code;
     if (code >= 0x10000) {
       code -= 0x10000;
       AppendUnitEscape(out, 0xD800 + (code >> 10));

@@ -4,6 +4,7 @@
 
 #include "foundation/json/JsonException.h"
 #include "foundation/json/ParserToken.h"
+#include "foundation/json/Utf8Text.h"
 
 namespace PelPlugin::Data::Json {
 
@@ -167,6 +168,16 @@ void Lexer::AppendCodeUnit(uint32_t unit) {
     buffer_ += static_cast<char>(0x80 | (unit & 0x3F));
   }
   high_surrogate_end_ = unit >= 0xD800 && unit <= 0xDBFF ? buffer_.size() : std::string::npos;
+  // A lone surrogate may meet its other half in the raw text that follows.
+  if (unit >= 0xD800 && unit <= 0xDFFF) check_text_ = true;
+}
+
+void Lexer::NormalizeText() {
+  if (IsNormalText(value_)) return;
+  normal_.clear();
+  AppendNormalText(normal_, value_);
+  value_ = normal_;
+  buffered_ = true;
 }
 
 bool Lexer::NextToken() {
@@ -239,15 +250,20 @@ bool Lexer::NextToken() {
 
 bool Lexer::ScanString(char quote) {
   BeginText();
+  check_text_ = false;
   while (true) {
     const char* p = pos_;
     while (end_ - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, 8);
       if (HasByte(word, static_cast<unsigned char>(quote)) || HasByte(word, '\\')) break;
+      if (word & 0x8080808080808080ULL) check_text_ = true;
       p += 8;
     }
-    while (p < end_ && *p != quote && *p != '\\') ++p;
+    while (p < end_ && *p != quote && *p != '\\') {
+      if (static_cast<unsigned char>(*p) >= 0x80) check_text_ = true;
+      ++p;
+    }
     pos_ = p;
     if (p == end_) {
       if (!Refill()) {
@@ -258,6 +274,7 @@ bool Lexer::ScanString(char quote) {
     }
     if (*p == quote) {
       FinishText();
+      if (check_text_) NormalizeText();
       ++pos_;
       state_ = State::StringEnd;
       token_ = Symbol(ParserToken::CharSeq);

@@ -49,6 +49,8 @@ class Lexer {
   void FinishText();
   [[noreturn]] void InvalidCharacter();
   void AppendCodeUnit(uint32_t unit);
+  // Makes the finished string text well-formed: see AppendNormalText.
+  void NormalizeText();
 
   bool ScanString(char quote);
   bool ScanEscape();
@@ -73,6 +75,9 @@ class Lexer {
   bool buffered_ = false;
   std::string buffer_;
   std::string_view value_;
+  // The text holds non-ASCII bytes or surrogates and must be checked before it is handed out.
+  bool check_text_ = false;
+  std::string normal_;
   // End of a high surrogate written from a \u escape, so that a following low one joins it.
   size_t high_surrogate_end_ = std::string::npos;
 };

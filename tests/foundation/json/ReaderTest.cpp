@@ -184,6 +184,14 @@ TEST(JsonReader, OptionsSwitchOffCommentsAndSingleQuotes) {
   EXPECT_EQ(MessageOf([&] { Tokens(quotes); }), "Invalid character ''' in input string");
 }
 
+// Names that differ only in bytes that form no character are the same name once read, so a tree
+// written and read back keeps its members.
+TEST(JsonReader, MalformedTextInNames) {
+  JObjectRef object = JObject::Parse("{\"a\xFF\":1,\"a\xFE\":2}");
+  EXPECT_EQ(object->Count(), 1);
+  EXPECT_EQ(JObject::Parse(object->ToString())->Count(), 1);
+}
+
 TEST(JsonReader, Escapes) {
   const std::pair<std::string, std::string> cases[] = {
       {R"("\"\'\/\\")", "\"'/\\"},
@@ -197,6 +205,13 @@ TEST(JsonReader, Escapes) {
       {R"("\uD800\n\uDC00")", "\xED\xA0\x80\n\xED\xB0\x80"},
       {"\"raw\ttab\x01\"", "raw\ttab\x01"},
       {"'say \"hi\"'", "say \"hi\""},
+      // Raw text is kept as a UTF-8 decoder would: bytes that form no character become U+FFFD,
+      // surrogate halves next to each other become one character.
+      {"\"a\xFFz\xC3\"", "a\xEF\xBF\xBDz\xEF\xBF\xBD"},
+      {"\"\xED\xA0\xBD\xED\xB8\x80\"", "\xF0\x9F\x98\x80"},
+      {"\"\\ud83d\xED\xB8\x80\"", "\xF0\x9F\x98\x80"},
+      {"\"\xED\xA0\x80\"", "\xED\xA0\x80"},
+      {"\"\xE4\xB8\xAD\xF0\x9F\x98\x80\"", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
   };
   for (const auto& [literal, expected] : cases) {
     SCOPED_TRACE(literal);
