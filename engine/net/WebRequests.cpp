@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Frame.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -48,6 +50,18 @@ class DeliveryPass {
   Pump& pump_;
 };
 
+// The frame loop polls the pump through one AfterUpdate hook, registered when there is first
+// something to poll. The hook holds a token; when the hook list drops it (Frame::ClearHooks between
+// test cases, RemoveHook) the token dies with it, so the next request registers the hook again and
+// there is never more than one.
+void EnsureFrameHook() {
+  static std::weak_ptr<int> registered;
+  if (!registered.expired()) return;
+  auto token = std::make_shared<int>(0);
+  registered = token;
+  Frame::AddHook(Frame::Phase::AfterUpdate, [token] { WebRequests::Poll(); });
+}
+
 }  // namespace
 
 void WebRequests::Poll() {
@@ -88,6 +102,7 @@ std::string WebRequests::Add(WebRequest& request) {
   const CURLMcode code = curl_multi_add_handle(pump.multi, static_cast<CURL*>(request.transfer_));
   if (code != CURLM_OK) return curl_multi_strerror(code);
   ++pump.running;
+  EnsureFrameHook();
   return {};
 }
 
@@ -99,6 +114,7 @@ void WebRequests::Remove(WebRequest& request) {
 
 void WebRequests::QueueDelivery(WebRequest& request) {
   GetPump().ready.push_back(&request);
+  EnsureFrameHook();
 }
 
 void WebRequests::CancelDelivery(WebRequest& request) {
