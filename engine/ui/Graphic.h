@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas;
+class RenderContext;
+
+// Something a canvas draws: an image, a raw image, a text. It is tinted by its colour, faded by
+// the CanvasGroups above it, and, when it is a raycast target, it is what pointer events hit.
+// Positions in screen space are pixels with the origin at the bottom-left of the window.
+class Graphic : public Component {
+ public:
+  Color color() const { return color_; }
+  void SetColor(Color color) { color_ = color; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+
+  // The canvas that draws it: the nearest Canvas on this object or an ancestor (null if none).
+  Canvas* canvas() const;
+  // The product of the alphas of the CanvasGroups on this object and its ancestors.
+  float inheritedAlpha() const;
+  // Whether the CanvasGroups above let pointer events reach it.
+  bool groupsBlockRaycasts() const;
+
+  // Whether `screenPoint` falls inside this graphic's rectangle as drawn on screen.
+  virtual bool Raycast(Vector2 screenPoint) const;
+  // Draws it; the context knows the canvas's mapping to the screen and the inherited alpha.
+  virtual void Render(RenderContext& context) const = 0;
+
+ protected:
+  Graphic() = default;
+  Graphic(const Graphic& other) = default;
+
+ private:
+  Color color_ = Color::white();
+  bool raycastTarget_ = true;
+};
+
+}  // namespace engine
