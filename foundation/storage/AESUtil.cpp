@@ -116,4 +116,16 @@ std::optional<std::string> DefaultDecrypt(std::string_view base64, const AESKey&
   return Decrypt(base64, keyAsset.key, keyAsset.iv);
 }
 
+std::optional<std::string> DefaultEncrypt(std::string_view text) {
+  const auto keyAsset = AESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultEncrypt(text, *keyAsset);
+}
+
+std::optional<std::string> DefaultDecrypt(std::string_view base64) {
+  const auto keyAsset = AESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultDecrypt(base64, *keyAsset);
+}
+
 }  // namespace PelPlugin::Security::AESUtil

@@ -35,4 +35,8 @@ std::optional<Bytes> Decrypt(std::span<const std::uint8_t> base64, std::string_v
 std::optional<std::string> DefaultEncrypt(std::string_view text, const AESKey& keyAsset);
 std::optional<std::string> DefaultDecrypt(std::string_view base64, const AESKey& keyAsset);
 
+// The same with the key asset loaded from the build settings on each call (nullopt without it).
+std::optional<std::string> DefaultEncrypt(std::string_view text);
+std::optional<std::string> DefaultDecrypt(std::string_view base64);
+
 }  // namespace PelPlugin::Security::AESUtil

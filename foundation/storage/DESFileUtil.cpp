@@ -68,4 +68,26 @@ bool DefaultWriteBytes(const std::filesystem::path& path, std::span<const std::u
   return WriteAllBytes(path, bytes, keyAsset.key, keyAsset.iv);
 }
 
+std::optional<std::string> DefaultRead(const std::filesystem::path& path) {
+  const auto keyAsset = DESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultRead(path, *keyAsset);
+}
+
+bool DefaultWrite(const std::filesystem::path& path, std::string_view text) {
+  const auto keyAsset = DESKey::LoadDefault();
+  return keyAsset && DefaultWrite(path, text, *keyAsset);
+}
+
+std::optional<Bytes> DefaultReadBytes(const std::filesystem::path& path) {
+  const auto keyAsset = DESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultReadBytes(path, *keyAsset);
+}
+
+bool DefaultWriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  const auto keyAsset = DESKey::LoadDefault();
+  return keyAsset && DefaultWriteBytes(path, bytes, *keyAsset);
+}
+
 }  // namespace PelPlugin::Security::DESFileUtil

@@ -32,4 +32,10 @@ std::optional<Bytes> DefaultReadBytes(const std::filesystem::path& path, const D
 bool DefaultWriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        const DESKey& keyAsset);
 
+// The same with the key asset loaded from the build settings on each call (nullopt / false without it).
+std::optional<std::string> DefaultRead(const std::filesystem::path& path);
+bool DefaultWrite(const std::filesystem::path& path, std::string_view text);
+std::optional<Bytes> DefaultReadBytes(const std::filesystem::path& path);
+bool DefaultWriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
 }  // namespace PelPlugin::Security::DESFileUtil

@@ -110,4 +110,28 @@ std::optional<Bytes> DefaultDecrypt(std::span<const std::uint8_t> base64, const 
   return Decrypt(base64, keyAsset.key, keyAsset.iv);
 }
 
+std::optional<std::string> DefaultEncrypt(std::string_view text) {
+  const auto keyAsset = DESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultEncrypt(text, *keyAsset);
+}
+
+std::optional<std::string> DefaultDecrypt(std::string_view base64) {
+  const auto keyAsset = DESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultDecrypt(base64, *keyAsset);
+}
+
+std::optional<Bytes> DefaultEncrypt(std::span<const std::uint8_t> bytes) {
+  const auto keyAsset = DESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultEncrypt(bytes, *keyAsset);
+}
+
+std::optional<Bytes> DefaultDecrypt(std::span<const std::uint8_t> base64) {
+  const auto keyAsset = DESKey::LoadDefault();
+  if (!keyAsset) return std::nullopt;
+  return DefaultDecrypt(base64, *keyAsset);
+}
+
 }  // namespace PelPlugin::Security::DESUtil

@@ -34,4 +34,10 @@ std::optional<std::string> DefaultDecrypt(std::string_view base64, const DESKey&
 std::optional<Bytes> DefaultEncrypt(std::span<const std::uint8_t> bytes, const DESKey& keyAsset);
 std::optional<Bytes> DefaultDecrypt(std::span<const std::uint8_t> base64, const DESKey& keyAsset);
 
+// The same with the key asset loaded from the build settings on each call (nullopt without it).
+std::optional<std::string> DefaultEncrypt(std::string_view text);
+std::optional<std::string> DefaultDecrypt(std::string_view base64);
+std::optional<Bytes> DefaultEncrypt(std::span<const std::uint8_t> bytes);
+std::optional<Bytes> DefaultDecrypt(std::span<const std::uint8_t> base64);
+
 }  // namespace PelPlugin::Security::DESUtil
