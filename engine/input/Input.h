@@ -13,28 +13,43 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
   int fingerId = 0;
   Vector2 position;       // screen pixels, origin bottom-left
-  Vector2 deltaPosition;  // since the previous frame
+  Vector2 deltaPosition;  // since the previous frame (zero in the frame it began)
   TouchPhase phase = TouchPhase::Began;
 };
 
 // What the player does this frame, as the game reads it. Raw events (from the window or from an
 // automation script — the same path) are queued with Feed() and applied at the start of each frame.
-// The mouse is touch 0 while its left button is down; SDL finger events are real touches.
+//
+// Pointer 0 is the mouse (or the first finger): it is touch 0 while its button is down, and its
+// position is the mouse position whether down or not. Pointers 1 and up are further fingers and
+// exist as touches only while down. Touches are listed in the order they went down; a touch that
+// ended is still listed, in phase Ended, in the frame it ended.
+//
+// A frame shows at most one press change per pointer: when a pointer goes down and up (or up and
+// down) in events queued for the same frame, the events from the second change on wait for the next
+// frame, so that no press is lost between two frames. Keys have no such rule: a key pressed and
+// released between two frames reads as down and up in the same frame.
 class Input {
  public:
   static void Feed(const InputEvent& event);
   // Applies the queued events: called by the frame loop before pointer dispatch.
   static void BeginFrame();
+  // Forgets every pointer, key and queued event.
   static void Reset();
 
+  // Touches down this frame, those that ended in this frame included.
   static int touchCount();
+  // The touch at `index` in press order; a default touch for an index out of range.
   static Touch GetTouch(int index);
   static Vector2 mousePosition();
+  // Button 0 is the left button, the only one the pointer events carry.
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  // "Mouse ScrollWheel": the wheel's movement this frame (positive away from the player).
+  // "Mouse ScrollWheel": the wheel's movement this frame in steps (positive away from the player);
+  // 0 for any other axis name.
   static float GetAxis(const std::string& axis);
+  // Back is also read as Escape: the back key of a phone is the game's escape key.
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);

@@ -1,0 +1,207 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+namespace engine {
+namespace {
+
+constexpr size_t kKeyCount = static_cast<size_t>(Key::Tab) + 1;
+
+struct TouchRecord {
+  Touch touch;
+  Vector2 frameStart;  // position at the end of the previous frame
+};
+
+struct KeyState {
+  bool held = false, down = false, up = false;
+};
+
+struct State {
+  std::deque<InputEvent> queue;
+  std::vector<TouchRecord> touches;  // press order
+  Vector2 mouse;
+  bool mouseHeld = false, mouseDown = false, mouseUp = false;
+  float wheel = 0;
+  std::array<KeyState, kKeyCount> keys{};
+  std::string text;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+TouchRecord* FindTouch(int id) {
+  for (TouchRecord& r : S().touches) {
+    if (r.touch.fingerId == id) return &r;
+  }
+  return nullptr;
+}
+
+bool IsOver(TouchPhase phase) {
+  return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+
+KeyState* KeyOf(Key key) {
+  const auto index = static_cast<size_t>(key);
+  return index < kKeyCount ? &S().keys[index] : nullptr;
+}
+
+void PressKey(Key key, bool down) {
+  KeyState* k = KeyOf(key);
+  if (k == nullptr) return;
+  if (down && !k->held) {
+    k->held = true;
+    k->down = true;
+  } else if (!down && k->held) {
+    k->held = false;
+    k->up = true;
+  }
+}
+
+void Move(int id, Vector2 position) {
+  if (id == 0) S().mouse = position;
+  if (TouchRecord* r = FindTouch(id); r != nullptr && !IsOver(r->touch.phase)) r->touch.position = position;
+}
+
+// Applies one event; returns false, applying nothing, when it is a second press change of a pointer
+// this frame.
+bool Apply(const InputEvent& e, std::vector<int>& changed) {
+  State& s = S();
+  const bool pressChange = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp;
+  if (pressChange && std::find(changed.begin(), changed.end(), e.pointerId) != changed.end()) return false;
+
+  switch (e.type) {
+    case InputEvent::Type::PointerDown: {
+      // A touch that ended this frame would have made this a second change; so any touch found
+      // is down, and a repeated down only moves it.
+      if (FindTouch(e.pointerId) != nullptr) {
+        Move(e.pointerId, e.position);
+        break;
+      }
+      s.touches.push_back({{e.pointerId, e.position, {}, TouchPhase::Began}, e.position});
+      if (e.pointerId == 0) {
+        s.mouse = e.position;
+        s.mouseHeld = true;
+        s.mouseDown = true;
+      }
+      changed.push_back(e.pointerId);
+      break;
+    }
+    case InputEvent::Type::PointerMove:
+      Move(e.pointerId, e.position);
+      break;
+    case InputEvent::Type::PointerUp: {
+      TouchRecord* r = FindTouch(e.pointerId);
+      if (r == nullptr || IsOver(r->touch.phase)) break;  // an up without a down
+      r->touch.position = e.position;
+      r->touch.phase = TouchPhase::Ended;
+      if (e.pointerId == 0) {
+        s.mouse = e.position;
+        s.mouseHeld = false;
+        s.mouseUp = true;
+      }
+      changed.push_back(e.pointerId);
+      break;
+    }
+    case InputEvent::Type::Wheel:
+      s.wheel += e.wheel;
+      break;
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp: {
+      const bool down = e.type == InputEvent::Type::KeyDown;
+      PressKey(e.key, down);
+      if (e.key == Key::Back) PressKey(Key::Escape, down);
+      break;
+    }
+    case InputEvent::Type::Text:
+      s.text += e.text;
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Input::Feed(const InputEvent& event) {
+  S().queue.push_back(event);
+}
+
+void Input::BeginFrame() {
+  State& s = S();
+  std::erase_if(s.touches, [](const TouchRecord& r) { return IsOver(r.touch.phase); });
+  for (TouchRecord& r : s.touches) {
+    r.frameStart = r.touch.position;
+    r.touch.phase = TouchPhase::Stationary;
+  }
+  s.mouseDown = s.mouseUp = false;
+  s.wheel = 0;
+  for (KeyState& k : s.keys) k.down = k.up = false;
+  s.text.clear();
+
+  std::vector<int> changed;
+  while (!s.queue.empty() && Apply(s.queue.front(), changed)) s.queue.pop_front();
+
+  for (TouchRecord& r : s.touches) {
+    Touch& t = r.touch;
+    if (t.phase == TouchPhase::Began) {
+      t.deltaPosition = {};
+      continue;
+    }
+    t.deltaPosition = t.position - r.frameStart;
+    if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vector2{})) t.phase = TouchPhase::Moved;
+  }
+}
+
+void Input::Reset() {
+  S() = State{};
+}
+
+int Input::touchCount() {
+  return static_cast<int>(S().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+  const auto& touches = S().touches;
+  if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+  return touches[static_cast<size_t>(index)].touch;
+}
+
+Vector2 Input::mousePosition() {
+  return S().mouse;
+}
+
+bool Input::GetMouseButton(int button) {
+  return button == 0 && S().mouseHeld;
+}
+bool Input::GetMouseButtonDown(int button) {
+  return button == 0 && S().mouseDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+  return button == 0 && S().mouseUp;
+}
+
+float Input::GetAxis(const std::string& axis) {
+  return axis == "Mouse ScrollWheel" ? S().wheel : 0;
+}
+
+bool Input::GetKey(Key key) {
+  const KeyState* k = KeyOf(key);
+  return k != nullptr && k->held;
+}
+bool Input::GetKeyDown(Key key) {
+  const KeyState* k = KeyOf(key);
+  return k != nullptr && k->down;
+}
+bool Input::GetKeyUp(Key key) {
+  const KeyState* k = KeyOf(key);
+  return k != nullptr && k->up;
+}
+
+const std::string& Input::inputString() {
+  return S().text;
+}
+
+}  // namespace engine

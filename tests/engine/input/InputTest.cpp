@@ -1,0 +1,221 @@
+#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Input::Reset(); }
+  void TearDown() override { Input::Reset(); }
+
+  static void Pointer(InputEvent::Type type, int id, Vector2 at) {
+    InputEvent e;
+    e.type = type;
+    e.pointerId = id;
+    e.position = at;
+    Input::Feed(e);
+  }
+  static void Down(int id, Vector2 at) { Pointer(InputEvent::Type::PointerDown, id, at); }
+  static void Move(int id, Vector2 at) { Pointer(InputEvent::Type::PointerMove, id, at); }
+  static void Up(int id, Vector2 at) { Pointer(InputEvent::Type::PointerUp, id, at); }
+  static void KeyEvent(InputEvent::Type type, Key key) {
+    InputEvent e;
+    e.type = type;
+    e.key = key;
+    Input::Feed(e);
+  }
+};
+
+// One frame of the mouse's life as touch 0: what is fed, and what the frame then reads.
+struct MouseFrame {
+  const char* what;
+  std::vector<InputEvent> events;
+  int touches;
+  TouchPhase phase;  // of touch 0 when there is one
+  Vector2 delta;
+  bool held, pressed, released;
+  Vector2 mouse;
+};
+
+InputEvent Ev(InputEvent::Type type, Vector2 at) {
+  InputEvent e;
+  e.type = type;
+  e.position = at;
+  return e;
+}
+
+TEST_F(InputTest, MouseIsTouchZeroWhileItsButtonIsDown) {
+  using T = InputEvent::Type;
+  const MouseFrame frames[] = {
+      {"hover", {Ev(T::PointerMove, {5, 5})}, 0, TouchPhase::Began, {}, false, false, false, {5, 5}},
+      {"press", {Ev(T::PointerDown, {10, 20})}, 1, TouchPhase::Began, {0, 0}, true, true, false, {10, 20}},
+      {"hold", {}, 1, TouchPhase::Stationary, {0, 0}, true, false, false, {10, 20}},
+      {"move twice",
+       {Ev(T::PointerMove, {15, 20}), Ev(T::PointerMove, {18, 24})},
+       1,
+       TouchPhase::Moved,
+       {8, 4},
+       true,
+       false,
+       false,
+       {18, 24}},
+      {"move back",
+       {Ev(T::PointerMove, {18, 24})},
+       1,
+       TouchPhase::Stationary,
+       {0, 0},
+       true,
+       false,
+       false,
+       {18, 24}},
+      {"release", {Ev(T::PointerUp, {20, 24})}, 1, TouchPhase::Ended, {2, 0}, false, false, true, {20, 24}},
+      {"after", {}, 0, TouchPhase::Began, {}, false, false, false, {20, 24}},
+      {"hover again", {Ev(T::PointerMove, {1, 2})}, 0, TouchPhase::Began, {}, false, false, false, {1, 2}},
+  };
+  for (const MouseFrame& f : frames) {
+    for (const InputEvent& e : f.events) Input::Feed(e);
+    Input::BeginFrame();
+    SCOPED_TRACE(f.what);
+    ASSERT_EQ(Input::touchCount(), f.touches);
+    if (f.touches > 0) {
+      EXPECT_EQ(Input::GetTouch(0).phase, f.phase);
+      EXPECT_EQ(Input::GetTouch(0).deltaPosition, f.delta);
+      EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    }
+    EXPECT_EQ(Input::GetMouseButton(0), f.held);
+    EXPECT_EQ(Input::GetMouseButtonDown(0), f.pressed);
+    EXPECT_EQ(Input::GetMouseButtonUp(0), f.released);
+    EXPECT_EQ(Input::mousePosition(), f.mouse);
+  }
+}
+
+TEST_F(InputTest, FingersAreTouchesInPressOrderWithTheirOwnPhases) {
+  Down(3, {100, 100});
+  Input::BeginFrame();
+  Down(0, {10, 10});
+  Move(3, {110, 100});
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, 0));
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::mousePosition(), Vector2(10, 10)) << "only pointer 0 moves the mouse";
+
+  Up(3, {110, 100});
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 2) << "an ended touch is still listed in its last frame";
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "a finger's release is not the mouse's";
+
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(5).phase, TouchPhase::Began) << "out of range gives a default touch";
+  EXPECT_EQ(Input::GetTouch(-1).fingerId, 0);
+}
+
+TEST_F(InputTest, APressAndReleaseBetweenTwoFramesTakeOneFrameEach) {
+  Down(0, {1, 1});
+  Up(0, {2, 2});
+  Down(1, {5, 5});
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1) << "events after the deferred one wait with it";
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(2, 2));
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 1);
+}
+
+TEST_F(InputTest, StrayPointerEventsChangeNothing) {
+  Up(2, {1, 1});
+  Move(4, {3, 3});
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  Down(2, {1, 1});
+  Down(2, {7, 7});  // a repeated down of a held finger waits, then only moves it
+  Input::BeginFrame();
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(7, 7));
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+}
+
+TEST_F(InputTest, WheelAxisIsTheSumOfThisFramesSteps) {
+  for (float step : {1.0f, 2.0f, -0.5f}) {
+    InputEvent e;
+    e.type = InputEvent::Type::Wheel;
+    e.wheel = step;
+    Input::Feed(e);
+  }
+  Input::BeginFrame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 2.5f);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
+}
+
+TEST_F(InputTest, KeysReadDownHeldAndUp) {
+  using T = InputEvent::Type;
+  KeyEvent(T::KeyDown, Key::Home);
+  KeyEvent(T::KeyDown, Key::Home);  // a repeat while held
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Home));
+  EXPECT_TRUE(Input::GetKey(Key::Home));
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetKeyDown(Key::Home));
+  EXPECT_TRUE(Input::GetKey(Key::Home));
+  KeyEvent(T::KeyUp, Key::Home);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyUp(Key::Home));
+  EXPECT_FALSE(Input::GetKey(Key::Home));
+
+  // A quick press between two frames is seen as both down and up.
+  KeyEvent(T::KeyDown, Key::Return);
+  KeyEvent(T::KeyUp, Key::Return);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Return));
+  EXPECT_TRUE(Input::GetKeyUp(Key::Return));
+  EXPECT_FALSE(Input::GetKey(Key::Return));
+}
+
+TEST_F(InputTest, BackKeyIsAlsoEscape) {
+  KeyEvent(InputEvent::Type::KeyDown, Key::Back);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Back));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  KeyEvent(InputEvent::Type::KeyUp, Key::Back);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+  EXPECT_FALSE(Input::GetKey(Key::Escape));
+}
+
+TEST_F(InputTest, TypedTextLastsOneFrame) {
+  for (const char* piece : {"a", "\xC3\xA9", "z"}) {
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    e.text = piece;
+    Input::Feed(e);
+  }
+  Input::BeginFrame();
+  EXPECT_EQ(Input::inputString(), "a\xC3\xA9z");
+  Input::BeginFrame();
+  EXPECT_EQ(Input::inputString(), "");
+}
+
+}  // namespace
+}  // namespace engine
