@@ -1,7 +1,7 @@
 #include "board/GridPool.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "foundation/update/UResources.h"
 
 namespace bombclear {
 
@@ -18,7 +18,9 @@ void GridPool::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void GridPool::InitPool() { cellTemplate = engine::Resources::LoadTemplate(kTemplatePath); }
+void GridPool::InitPool() {
+  cellTemplate = PelPlugin::Update::UResources::Load<engine::GameObject>(kTemplatePath);
+}
 
 engine::GameObject* GridPool::GetObject() {
   if (cellTemplate != nullptr) cellTemplate->SetName("Item");
