@@ -126,6 +126,8 @@ void ResManager::ReadDownloadDir() {
   downloadedFiles_.clear();
   for (auto& [path, asset] : cachedObjects_) retired_.push_back(std::move(asset));
   cachedObjects_.clear();
+  // Before the data directory is chosen there are no downloads (and no directory to make).
+  if (engine::DataDirectory::Get().empty()) return;
   const std::filesystem::path dir = FullDownloadDir();
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error)) {

@@ -41,6 +41,7 @@ class ResManager final : public engine::ComponentOf<ResManager> {
   std::filesystem::path FullDownloadDir() const;
   // Empties every map and registers each file of the download directory under its file name;
   // creates the directory when it does not exist. The update manager calls it after changing files.
+  // Until the engine's data directory is set there is no download directory and nothing is found.
   void ReadDownloadDir();
 
   // File name (no directory) → full path, for every file of the download directory as last scanned.
