@@ -36,41 +36,49 @@ JCollectionRef JCollection::OptCollection(JCollectionRef) const {
 void JCollection::Write(JsonWriter& writer) const {
   // Depth-first with an explicit stack: a frame per open collection and the next item to write.
   struct Frame {
-    const JCollection* collection;
-    int32_t next;
+    const JObjectMember* members;  // objects
+    const JTokenRef* items;        // arrays
+    size_t next;
+    size_t count;
+    bool object;  // (an empty vector's data may be null, so the pointers cannot tell)
   };
   std::vector<Frame> open;
-  auto start = [&](const JCollection* collection) {
-    if (collection->IsObject())
+  auto start = [&](const JToken* collection) {
+    if (collection->IsObject()) {
+      const auto& members = static_cast<const JObject*>(collection)->Members();
       writer.WriteObjectStart();
-    else
+      open.push_back({members.data(), nullptr, 0, members.size(), true});
+    } else {
+      const auto& items = static_cast<const JArray*>(collection)->Items();
       writer.WriteArrayStart();
-    open.push_back({collection, 0});
+      open.push_back({nullptr, items.data(), 0, items.size(), false});
+    }
   };
   start(this);
   while (!open.empty()) {
     Frame& frame = open.back();
-    const JCollection* collection = frame.collection;
-    if (frame.next == collection->Count()) {
-      if (collection->IsObject())
+    if (frame.next == frame.count) {
+      if (frame.object)
         writer.WriteObjectEnd();
       else
         writer.WriteArrayEnd();
       open.pop_back();
       continue;
     }
-    int32_t position = frame.next++;
+    size_t position = frame.next++;
     const JToken* item;
-    if (collection->IsObject()) {
-      const JObjectMember& member =
-          static_cast<const JObject*>(collection)->Members()[static_cast<size_t>(position)];
+    if (frame.object) {
+      const JObjectMember& member = frame.members[position];
+      // Trees are far larger than the caches: ask for the next token while this one is written.
+      if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Get());
       writer.WritePropertyName(member.key);
       item = member.value.Get();
     } else {
-      item = static_cast<const JArray*>(collection)->Items()[static_cast<size_t>(position)].Get();
+      if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Get());
+      item = frame.items[position].Get();
     }
     if (item->IsObject() || item->IsArray())
-      start(static_cast<const JCollection*>(item));
+      start(item);
     else
       item->Write(writer);
   }
@@ -79,7 +87,7 @@ void JCollection::Write(JsonWriter& writer) const {
 std::string JCollection::ToString() const {
   JsonWriter writer;
   Write(writer);
-  return writer.ToString();
+  return writer.TakeString();
 }
 
 }  // namespace PelPlugin::Data::Json

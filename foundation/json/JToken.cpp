@@ -160,7 +160,7 @@ std::string JToken::ToFormatString() const {
   JsonWriter writer;
   writer.SetPrettyPrint(true);
   Write(writer);
-  return writer.ToString();
+  return writer.TakeString();
 }
 
 JTokenRef JToken::Parse(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/json/JsonException.h"
 #include "foundation/json/NumberFormat.h"
@@ -41,7 +42,9 @@ void AppendNumber(std::string& out, T value) {
   }
   size_t start = out.size();
   AppendGeneral(out, value);
-  if (out.find_first_of(".E", start) == std::string::npos) out += ".0";
+  for (size_t i = start; i < out.size(); ++i)
+    if (out[i] == '.' || out[i] == 'E') return;
+  out += ".0";
 }
 
 }  // namespace
@@ -76,6 +79,13 @@ std::string JsonWriter::ToString() const {
   return owns_buffer_ ? own_ : std::string();
 }
 
+std::string JsonWriter::TakeString() {
+  if (!owns_buffer_) return std::string();
+  std::string text = std::move(own_);
+  own_.clear();
+  return text;
+}
+
 void JsonWriter::Reset() {
   Flush();
   has_reached_end_ = false;
@@ -90,7 +100,7 @@ void JsonWriter::SetIndentValue(int32_t value) {
   indent_value_ = value;
 }
 
-void JsonWriter::DoValidation(Condition condition) {
+inline void JsonWriter::DoValidation(Condition condition) {
   WriterContext& context = contexts_.back();
   if (!context.ExpectingValue) ++context.Count;
   if (!validate_) return;
@@ -115,19 +125,19 @@ void JsonWriter::DoValidation(Condition condition) {
   }
 }
 
-void JsonWriter::PutNewline(bool add_comma) {
+inline void JsonWriter::PutNewline(bool add_comma) {
   const WriterContext& context = contexts_.back();
   if (context.ExpectingValue) return;
   if (add_comma && context.Count > 1) *out_ += ',';
   if (pretty_print_ && wrote_anything_) *out_ += '\n';
 }
 
-void JsonWriter::Indent() {
+inline void JsonWriter::Indent() {
   if (pretty_print_ && !contexts_.back().ExpectingValue && indentation_ > 0)
     out_->append(static_cast<size_t>(indentation_), '\t');
 }
 
-void JsonWriter::Put(std::string_view text) {
+inline void JsonWriter::Put(std::string_view text) {
   Indent();
   out_->append(text);
   wrote_anything_ = true;
@@ -141,6 +151,20 @@ void JsonWriter::PutString(std::string_view text) {
   const auto* end = p + text.size();
   while (p < end) {
     const unsigned char* run = p;
+    // Eight plain bytes at a time: none below 32, none of '"', '\\', 127, none non-ASCII.
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      constexpr uint64_t kOnes = 0x0101010101010101ULL;
+      constexpr uint64_t kHighs = 0x8080808080808080ULL;
+      uint64_t special = ((word - kOnes * 0x20) & ~word) | word;
+      for (uint64_t c : {uint64_t{'"'}, uint64_t{'\\'}, uint64_t{0x7F}}) {
+        uint64_t x = word ^ (kOnes * c);
+        special |= (x - kOnes) & ~x;
+      }
+      if (special & kHighs) break;
+      p += 8;
+    }
     while (p < end && kPlain[*p]) ++p;
     out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
     if (p == end) break;
@@ -190,13 +214,13 @@ void JsonWriter::PutString(std::string_view text) {
   wrote_anything_ = true;
 }
 
-void JsonWriter::BeginScalar() {
+inline void JsonWriter::BeginScalar() {
   DoValidation(Condition::Value);
   PutNewline();
   Indent();
 }
 
-void JsonWriter::EndScalar() {
+inline void JsonWriter::EndScalar() {
   contexts_.back().ExpectingValue = false;
   wrote_anything_ = true;
   if (sink_ && own_.size() >= kSinkFlushSize) Flush();

@@ -53,6 +53,8 @@ class JsonWriter {
 
   // The text written so far when the writer has its own buffer, else the empty string.
   std::string ToString() const;
+  // Moves the text out of the writer's own buffer, which is left empty (else the empty string).
+  std::string TakeString();
   // Forgets all contexts and the finished value, empties its own buffer; keeps the indentation.
   void Reset();
   // Hands buffered text to the stream sink.
@@ -61,13 +63,13 @@ class JsonWriter {
  private:
   enum class Condition { InArray = 0, InObject = 1, NotAProperty = 2, Property = 3, Value = 4 };
 
-  void DoValidation(Condition condition);
-  void PutNewline(bool add_comma = true);
-  void Indent();
-  void Put(std::string_view text);
+  [[gnu::always_inline]] void DoValidation(Condition condition);
+  [[gnu::always_inline]] void PutNewline(bool add_comma = true);
+  [[gnu::always_inline]] void Indent();
+  [[gnu::always_inline]] void Put(std::string_view text);
   void PutString(std::string_view text);
-  void BeginScalar();
-  void EndScalar();
+  [[gnu::always_inline]] void BeginScalar();
+  [[gnu::always_inline]] void EndScalar();
   void CloseContext();
 
   std::string own_;

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 namespace PelPlugin::Data::Json {
 
@@ -41,6 +44,50 @@ void Layout(std::string& out, bool negative, const char* digits, int count, int 
   out.append(text, static_cast<size_t>(p - text));
 }
 
+// Seven significant digits of a float, by double arithmetic: the float is exact as a double, and
+// scaling by an exact power of ten rounds once, so the scaled value is within 1e-8 of the truth.
+// Gives false next to a rounding tie, or far out of range; the exact method then decides.
+bool QuickFloatDigits(float value, char* digits, int& count, int& exponent) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude < 1e-15 || magnitude >= 1e28) return false;
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  int binary = static_cast<int>((bits >> 23) & 0xFF) - 127;  // value = 1.x * 2^binary (normal floats)
+  int decimal = (binary * 1233) >> 12;                       // floor(log10(2^binary)), may be one low
+  double scaled = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int shift = 6 - decimal;
+    if (shift > 22 || shift < -22) return false;
+    scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
+    if (scaled < 1e6) {
+      --decimal;
+    } else if (scaled >= 1e7) {
+      ++decimal;
+    } else {
+      break;
+    }
+  }
+  if (scaled < 1e6 || scaled >= 1e7) return false;
+  auto whole = static_cast<uint32_t>(scaled);
+  double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-6) return false;
+  uint32_t rounded = whole + (fraction > 0.5 ? 1u : 0u);
+  if (rounded == 10000000u) {
+    rounded = 1000000u;
+    ++decimal;
+  }
+  for (int i = 6; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + rounded % 10);
+    rounded /= 10;
+  }
+  count = 7;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  exponent = decimal;
+  return true;
+}
+
 template <class T>
 void Append(std::string& out, T value, int precision) {
   if (std::isnan(value)) {
@@ -54,6 +101,14 @@ void Append(std::string& out, T value, int precision) {
   if (value == 0) {
     out += std::signbit(value) ? "-0" : "0";
     return;
+  }
+  if constexpr (std::is_same_v<T, float>) {
+    char quick[8];
+    int count = 0, exponent = 0;
+    if (QuickFloatDigits(value, quick, count, exponent)) {
+      Layout(out, value < 0, quick, count, exponent, precision);
+      return;
+    }
   }
   // Correctly rounded digits of the exact binary value: "d.ddddddde+XX".
   char sci[48];
