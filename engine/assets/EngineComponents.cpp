@@ -1,5 +1,6 @@
 // The engine's own component types as templates name them.
 #include "engine/assets/AtlasLoader.h"
+#include "engine/assets/AudioComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -11,6 +12,7 @@ void ComponentRegistry::RegisterEngineTypes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterAudioComponents();
 
   Register<Image>("Image", [](Image& image, TemplateFields& f) {
     if (f.Has("sprite")) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/tween/Tweens.h"
+
 namespace engine {
 
 Tween::Tween(float duration, Start start, Apply apply, Alive alive)
-    : duration_(std::max(0.0f, duration)),
+    : duration_(duration > 0 ? duration : 0),  // NaN too
       start_(std::move(start)),
       apply_(std::move(apply)),
       alive_(std::move(alive)) {}
@@ -26,57 +28,78 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  delay_ = std::max(0.0f, seconds);
+  delay_ = seconds > 0 ? seconds : 0;
   return *this;
 }
 
-void Tween::Kill(bool complete) {
-  if (!active_) return;
-  if (complete) {
-    if (alive_ && !alive_()) {
-      active_ = false;
-      return;
-    }
-    if (!started_ && start_) start_();
-    started_ = true;
-    Finish();
-    return;
-  }
-  active_ = false;
+Tween& Tween::SetTarget(const void* target, TweenProperty property) {
+  target_ = target;
+  property_ = property;
+  return *this;
 }
 
-void Tween::Finish() {
-  apply_(1.0f);
+void Tween::Begin() {
+  if (start_) start_();
+}
+
+void Tween::Seek(float local) {
+  if (!apply_) return;
+  apply_(duration_ <= 0 || local >= duration_ ? 1.0f : Evaluate(ease_, local / duration_));
+}
+
+void Tween::Rewind() {
+  if (apply_) apply_(Evaluate(ease_, 0));
+}
+
+void Tween::GoTo(float position) {
+  const float end = delay_ + duration_;
+  position_ = std::clamp(position, 0.0f, end);
+  if (position_ < delay_) return;
+  if (!started_) {
+    started_ = true;
+    Begin();
+    if (!active_) return;  // killed by its own start (a sequence's callback at time 0)
+  }
+  const unsigned epoch = epoch_;
+  Seek(position_ - delay_);
+  if (active_ && epoch == epoch_ && position_ >= end) Complete();
+}
+
+void Tween::Complete() {
   active_ = false;
   if (onComplete_) {
-    auto callback = std::move(onComplete_);  // runs once, and may start the next tween
+    const auto callback = onComplete_;  // a copy: the callback may replace it or start a new tween
     callback();
   }
 }
 
 bool Tween::Advance(float seconds) {
   if (!active_) return false;
-  if (alive_ && !alive_()) {
+  if (!TargetAlive()) {
     active_ = false;
     return false;
   }
-  if (delay_ > 0) {
-    const float used = std::min(delay_, seconds);
-    delay_ -= used;
-    seconds -= used;
-    if (delay_ > 0) return true;
+  GoTo(position_ + (seconds > 0 ? seconds : 0));
+  return active_;
+}
+
+void Tween::Kill(bool complete) {
+  if (!active_) return;
+  ++epoch_;
+  if (complete && TargetAlive()) {
+    GoTo(delay_ + duration_);  // runs what is left of it, then the completion
+    return;
   }
-  if (!started_) {
-    started_ = true;
-    if (start_) start_();
-  }
-  elapsed_ += seconds;
-  if (duration_ <= 0 || elapsed_ >= duration_) {
-    Finish();
-    return false;
-  }
-  apply_(Evaluate(ease_, elapsed_ / duration_));
-  return true;
+  active_ = false;
+}
+
+void Tween::Restart() {
+  if (sequence_ != nullptr) return;
+  ++epoch_;
+  if (started_ && TargetAlive()) Rewind();
+  position_ = 0;
+  active_ = true;
+  if (!scheduled_) Tweens::Schedule(shared_from_this());
 }
 
 }  // namespace engine
