@@ -20,6 +20,7 @@ void BombClearManager::RemapReferences(const engine::CloneMap& map) {
 
 void BombClearManager::Update() {
   if (curRunState == GameRunState::Runing) CountDownTimer();
+  if (curRunState == GameRunState::Start || curRunState == GameRunState::Runing) PinchZoom();
 }
 
 }  // namespace bombclear

@@ -86,6 +86,10 @@ class BombClearManager : public engine::ComponentOf<BombClearManager> {
   std::string ShowBestTime(bool isWin);
   void CountDownTimer();
 
+  // Zoom: the mouse-wheel zoom of the scroll content, and the two-finger pinch of the grid.
+  void ResetContentSize(float value);
+  void PinchZoom();
+
   // The cells' common neighbour order: (x+1,y) (x-1,y) (x,y+1) (x,y-1) (x-1,y+1) (x-1,y-1) (x+1,y+1) (x+1,y-1).
   static constexpr int kNeighbourOrder[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
 

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 
 namespace bombclear {
 
@@ -39,6 +40,7 @@ class Element : public engine::ComponentOf<Element> {
   engine::Vector2 pressPosition{};
   float dragDistance = 100;
   float sizeValue = 1;
+  engine::Ref<engine::GameObject> scrollView;  // the board's scroll view, which drags pass to
 
   // Resets the cell for a new round: covered, no mine, counters cleared, full opacity, "f_block".
   void InitElement();
@@ -55,8 +57,28 @@ class Element : public engine::ComponentOf<Element> {
 
   bool HoldsMine() const { return bombclear::HoldsMine(elementTag); }
 
+  // Pointer handlers, registered on the button child when the cell starts.
+  void OnPointerDown(engine::GameObject& object, engine::PointerEventData& event);
+  void OnPointerUp(engine::GameObject& object, engine::PointerEventData& event);
+  void OnINPDrag(engine::GameObject& object, engine::PointerEventData& event);
+  void OnBeginDrag(engine::GameObject& object, engine::PointerEventData& event);
+  void OnDrag(engine::GameObject& object, engine::PointerEventData& event);
+  void OnEndDrag(engine::GameObject& object, engine::PointerEventData& event);
+  void OnScroll(engine::GameObject& object, engine::PointerEventData& event);
+
+ protected:
+  void Start() override;
+  // The long-press check.
+  void Update() override;
+
  private:
   void UnflagSteps();
+  // The guard of the press and drag handlers: the round is over, the event is not the button's,
+  // or a second finger or a pinch is in the way.
+  bool Ignores(const engine::GameObject& object) const;
+  // The scroll view drags are passed to: this cell's, else the controller's.
+  engine::GameObject* ScrollView();
+  void Chord();
 };
 
 }  // namespace bombclear
