@@ -148,7 +148,9 @@ void UpdateManager::OnCheckAnswer(const std::optional<std::string>& error, const
   try {
     root = JObject::Parse(response);
   } catch (const Data::Json::JsonException& e) {
-    Tell([&](IUpdateListener& l) { l.OnError(std::string("the update answer is not JSON: ") + e.what()); });
+    Tell([&](IUpdateListener& l) {
+      l.OnError(std::string("the update answer is not a JSON object: ") + e.what());
+    });
     return;
   }
   if (!root) {
@@ -244,10 +246,15 @@ void UpdateManager::RunChain(const std::shared_ptr<DownloadChain>& chain) {
       continue;
     }
 
+    // HttpManager reports a request's last progress after its completion, by which time the chain
+    // has moved on; the step reports its own 1.0 before it goes on and ignores what comes later.
+    auto stepDone = std::make_shared<bool>(false);
     engine::Ref<UpdateManager> self(this);
     HttpManager::Get(
         chain->newIndex.PatchUrl(name, patch),
-        [self, chain, name, patch](const std::optional<std::string>& error, engine::WebRequest& www) {
+        [self, chain, name, patch, counter, total, stepDone](const std::optional<std::string>& error,
+                                                             engine::WebRequest& www) {
+          *stepDone = true;
           UpdateManager* manager = self.get();
           if (manager == nullptr) return;
           if (error) {
@@ -267,13 +274,14 @@ void UpdateManager::RunChain(const std::shared_ptr<DownloadChain>& chain) {
             manager->FailChain("cannot write the patch index");
             return;
           }
+          manager->Tell([&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, 1.0f, counter, total); });
           manager->RunChain(chain);
         },
-        [self, name, counter, total](float progress) {
-          if (UpdateManager* manager = self.get()) {
-            manager->Tell(
-                [&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, counter, total); });
-          }
+        [self, name, counter, total, stepDone](float progress) {
+          UpdateManager* manager = self.get();
+          if (manager == nullptr || *stepDone) return;
+          manager->Tell(
+              [&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, counter, total); });
         },
         kNoTimeout);
     return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/assets/DataDirectory.h"
+#include "engine/core/GameObject.h"
 #include "foundation/storage/BuildSettings.h"
 #include "foundation/storage/DESUtil.h"
 #include "foundation/storage/MD5Util.h"
@@ -169,6 +170,10 @@ class UpdateManagerFixture : public EngineFixture {
 
   // Runs frames until `done` holds; fails the test after 10 s of real time.
   static void RunUntil(const std::function<bool()>& done) { ASSERT_TRUE(TickFramesUntil(done)); }
+  // Runs frames for `duration` of real time: room for a report that must not come.
+  static void RunFor(std::chrono::milliseconds duration) {
+    TickFramesUntil([] { return false; }, 0, duration);
+  }
 
   TempDir temp_{"bombclear-update"};
   LocalHttpServer server_;
