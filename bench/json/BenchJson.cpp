@@ -2,6 +2,7 @@
 // for nlohmann::json and RapidJSON (DOM) on the same bytes. Ends with a table of ratios.
 //
 //   bench_json [--documents DIR] [benchmark options]
+// With --benchmark_repetitions=N the ratios use the medians (steadier on a busy machine).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -110,7 +111,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
-      seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      // With --benchmark_repetitions the median stands for the benchmark; else the single run.
+      std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      } else {
+        seconds_[name] = run.GetAdjustedRealTime();
+      }
     }
   }
 
@@ -121,7 +128,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const char* operation : {"Parse", "Write"}) {
       for (const char* document : kDocuments) {
         auto time = [&](const char* library) {
-          auto found = seconds_.find(std::string(operation) + "/" + library + "/" + document);
+          std::string name = std::string(operation) + "/" + library + "/" + document;
+          if (auto median = medians_.find(name); median != medians_.end()) return median->second;
+          auto found = seconds_.find(name);
           return found == seconds_.end() ? 0.0 : found->second;
         };
         double ours = time("ours"), nlohmann = time("nlohmann"), rapid = time("rapidjson");
@@ -135,6 +144,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> seconds_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
