@@ -17,9 +17,12 @@ std::filesystem::path ToolPath() {
 TEST(ConfigToolTest, EveryCommandBehaves) {
   const std::filesystem::path tool = ToolPath();
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << "bombclear-config is not built at " << tool;
+  // ctest names the source tree; run by hand, the content directory the build knows lies in it.
   const char* source = std::getenv("BOMBCLEAR_TEST_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "BOMBCLEAR_TEST_SOURCE_DIR is set by ctest";
-  const std::filesystem::path script = std::filesystem::path(source) / "tools/bombclear-config/test-tool.sh";
+  const std::filesystem::path root = source != nullptr
+                                         ? std::filesystem::path(source)
+                                         : std::filesystem::path(BOMBCLEAR_CONTENT_DIR).parent_path();
+  const std::filesystem::path script = root / "tools/bombclear-config/test-tool.sh";
   const std::string command = "'" + script.string() + "' '" + tool.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << "see the FAIL lines above";
 }
