@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/assets/AtlasLoader.h"
+#include "engine/assets/Resources.h"
+#include "foundation/localization/LResources.h"
+#include "foundation/localization/Localization.h"
+#include "foundation/localization/LocalizedDict.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace l10n_test {
+
+// Each case starts with no language, no texts, the packaged source and a content directory of
+// its own (a fresh temporary one), and leaves them that way.
+class LocalizationFixture : public testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override {
+    Reset();
+    engine::Resources::SetContentDirectory({});
+  }
+
+  void Reset() {
+    engine::Resources::SetContentDirectory(content_.Path());
+    engine::AtlasLoader::Clear();
+    PelPlugin::Localization::LResources::SetSource(nullptr);
+    PelPlugin::Localization::Localization::SetLanguage(PelPlugin::Localization::LanguageEnum::unkonwn);
+    LocalizedDict::Ins().UnLoad();
+  }
+
+  // Writes `text` to <content>/<relative>, creating folders.
+  void Write(const std::filesystem::path& relative, const std::string& text) {
+    const std::filesystem::path file = content_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  support::TempDir content_{"l10n"};
+  engine::LogCapture log_;
+};
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace l10n_test
