@@ -18,17 +18,23 @@ class Graphic : public Component {
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
-  // The canvas that draws it: the nearest Canvas on this object or an ancestor (null if none).
+  // The canvas that draws it: the nearest enabled Canvas on this object or an ancestor (null if
+  // none).
   Canvas* canvas() const;
-  // The product of the alphas of the CanvasGroups on this object and its ancestors.
+  // The product of the alphas of the CanvasGroups on this object and its ancestors (up to the
+  // first group that ignores its parents).
   float inheritedAlpha() const;
   // Whether the CanvasGroups above let pointer events reach it.
   bool groupsBlockRaycasts() const;
 
-  // Whether `screenPoint` falls inside this graphic's rectangle as drawn on screen.
+  // Whether `screenPoint` falls inside this graphic's rectangle as drawn on screen (its transform's
+  // scale and rotation included). False when it is drawn by no canvas.
   virtual bool Raycast(Vector2 screenPoint) const;
   // Draws it; the context knows the canvas's mapping to the screen and the inherited alpha.
   virtual void Render(RenderContext& context) const = 0;
+
+  // The colour it is drawn with: its colour with the alpha multiplied by `inherited`.
+  Color DrawColor(float inherited) const { return {color_.r, color_.g, color_.b, color_.a * inherited}; }
 
  protected:
   Graphic() = default;

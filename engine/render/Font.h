@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Texture2D;
+
+// The UI's font: one family that covers Latin, Chinese, Japanese and Korean, found through
+// fontconfig, opened with SDL_ttf at each pixel size asked for (the recent sizes are kept open).
+// The language picks the regional glyph forms; every language's characters are there in any case.
+class Font {
+ public:
+  enum class Weight { Regular, Bold };
+
+  // Whether a font could be found and opened; false means texts draw nothing (an error is logged
+  // once).
+  static bool Available();
+  static void SetLanguage(const std::string& language);
+  // The file and face index in use, for diagnostics and tests.
+  static std::string FilePath();
+
+  // Metrics at `pixelSize` pixels per em.
+  static float Advance(char32_t c, int pixelSize, Weight weight);
+  static float LineHeight(int pixelSize, Weight weight);
+  static bool HasGlyph(char32_t c);
+  // Draws one line of UTF-8 text in white into `into` with its left edge at x and its top at y
+  // (pixels), blending over what is there; the glyphs' coverage becomes alpha.
+  static void DrawLine(std::string_view utf8, int pixelSize, Weight weight, Texture2D& into, int x, int y);
+
+  // Closes every font (tests, shut-down).
+  static void Shutdown();
+};
+
+}  // namespace engine

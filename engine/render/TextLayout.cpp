@@ -1,0 +1,136 @@
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+namespace {
+
+bool IsSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0x3000;
+}
+
+// Scripts written without spaces between words: a line may break before or after any of them.
+bool BreaksAnywhere(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Punctuation that must not begin a line.
+bool ClosesPhrase(char32_t c) {
+  switch (c) {
+    case ',':
+    case '.':
+    case '!':
+    case '?':
+    case ':':
+    case ';':
+    case ')':
+    case ']':
+    case '}':
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF09:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0x30FC:
+    case 0x2026:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+char32_t NextCodePoint(std::string_view text, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
+  if (length == 0 || pos + length > text.size()) {
+    ++pos;
+    return 0xFFFD;
+  }
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(pos + i);
+    if ((next & 0xC0) != 0x80) {
+      ++pos;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  pos += length;
+  return c;
+}
+
+std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap,
+                                 const std::function<float(char32_t)>& advance) {
+  std::vector<TextLine> lines;
+  TextLine line;
+  // The last place the current line may end: the line up to `breakEnd` (width `breakWidth`) and
+  // the next line from `breakResume`.
+  size_t breakEnd = 0, breakResume = 0;
+  float breakWidth = 0;
+  bool haveBreak = false;
+  char32_t previous = 0;
+
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t at = pos;
+    const char32_t c = NextCodePoint(text, pos);
+    if (c == '\n') {
+      line.end = at;
+      lines.push_back(line);
+      line = {pos, pos, 0};
+      haveBreak = false;
+      previous = 0;
+      continue;
+    }
+    if (c == '\r') continue;
+    const float w = advance(c);
+    if (wrap && IsSpace(c)) {
+      // The line may end before this space; the next one starts after it.
+      if (!(haveBreak && IsSpace(previous))) breakEnd = at, breakWidth = line.width;
+      breakResume = pos;
+      haveBreak = true;
+      line.width += w;
+      previous = c;
+      continue;
+    }
+    if (wrap && at > line.begin && !ClosesPhrase(c) && (BreaksAnywhere(c) || BreaksAnywhere(previous)) &&
+        !IsSpace(previous)) {
+      breakEnd = at, breakWidth = line.width, breakResume = at;
+      haveBreak = true;
+    }
+    if (wrap && line.width + w > maxWidth && at > line.begin) {
+      if (haveBreak) {
+        lines.push_back({line.begin, breakEnd, breakWidth});
+        line.begin = breakResume;
+        line.width = 0;
+        // Re-measure what followed the break (it stays on the new line).
+        for (size_t p = breakResume; p < at;) line.width += advance(NextCodePoint(text, p));
+      } else {
+        lines.push_back({line.begin, at, line.width});
+        line.begin = at;
+        line.width = 0;
+      }
+      haveBreak = false;
+    }
+    line.width += w;
+    previous = c;
+  }
+  line.end = text.size();
+  lines.push_back(line);
+  return lines;
+}
+
+}  // namespace engine
