@@ -120,6 +120,11 @@ void AudioMixer::SetVolume(uint64_t voice, float volume) {
   if (const int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
 }
 
+float AudioMixer::VolumeOf(uint64_t voice) {
+  const int c = ChannelOf(voice);
+  return c >= 0 ? static_cast<float>(Mix_Volume(c, -1)) / MIX_MAX_VOLUME : -1;
+}
+
 void AudioMixer::StopChunk(Mix_Chunk* chunk) {
   if (!Get().open || chunk == nullptr) return;
   for (int c = 0; c < kChannels; ++c) {

@@ -35,6 +35,8 @@ class AudioMixer {
   static void Pause(uint64_t voice);
   static void Resume(uint64_t voice);
   static void SetVolume(uint64_t voice, float volume);
+  // The volume 0..1 the voice is mixed at, or -1 when it is not sounding.
+  static float VolumeOf(uint64_t voice);
   // Stops every channel that plays `chunk` (before the chunk is freed).
   static void StopChunk(Mix_Chunk* chunk);
 };

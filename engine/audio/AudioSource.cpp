@@ -86,6 +86,15 @@ int AudioSource::playingVoiceCount() const {
   return count;
 }
 
+std::vector<float> AudioSource::heardVolumes() const {
+  std::vector<float> volumes;
+  if (const float v = AudioMixer::VolumeOf(mainVoice_); v >= 0) volumes.push_back(v);
+  for (const OneShot& shot : oneShots_) {
+    if (const float v = AudioMixer::VolumeOf(shot.voice); v >= 0) volumes.push_back(v);
+  }
+  return volumes;
+}
+
 void AudioSource::OnEnable() {
   if (playOnAwake_) Play();
 }

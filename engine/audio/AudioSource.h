@@ -43,6 +43,8 @@ class AudioSource final : public ComponentOf<AudioSource> {
   bool isPlaying() const;
   // The sounds of this source that are still going: its clip and its one-shots.
   int playingVoiceCount() const;
+  // The volumes those sounds are mixed at (its clip first), 0 for each while muted.
+  std::vector<float> heardVolumes() const;
 
  protected:
   void OnEnable() override;  // plays the clip when playOnAwake is set
