@@ -1,101 +1,92 @@
 #include "foundation/localization/LResources.h"
 
+#include <map>
+
+#include "foundation/localization/Atlas.h"
 #include "foundation/localization/Localization.h"
-#include "foundation/localization/PackagedResources.h"
 
 namespace PelPlugin::Localization {
 namespace {
 
-std::shared_ptr<ResourceSource>& SourceSlot() {
-  static std::shared_ptr<ResourceSource> source = std::make_shared<PackagedResources>();
-  return source;
-}
+using PelPlugin::Update::UResources;
 
-// With no language folder both attempts would ask for the same path; once is enough.
-bool HasLanguageCopy(const std::string& path, std::string& languagePath) {
-  languagePath = Localization::ConvertAssetPath(path);
-  return languagePath != path;
+// The language copy of `path`, or nothing when the current language has no folder of its own.
+std::optional<std::string> LanguagePath(const std::string& path) {
+  std::string converted = Localization::ConvertAssetPath(path);
+  if (converted == path) return std::nullopt;
+  return converted;
 }
 
 }  // namespace
 
-ResourceSource& LResources::Source() {
-  return *SourceSlot();
-}
-
-void LResources::SetSource(std::shared_ptr<ResourceSource> source) {
-  SourceSlot() = source != nullptr ? std::move(source) : std::make_shared<PackagedResources>();
-}
-
 std::optional<std::filesystem::path> LResources::ReqFile(const std::string& path) {
-  std::shared_ptr<ResourceSource> source = SourceSlot();
-  std::string languagePath;
-  if (HasLanguageCopy(path, languagePath)) {
-    if (auto file = source->ReqFile(languagePath)) return file;
+  if (auto language = LanguagePath(path)) {
+    if (auto file = UResources::ReqFile(*language)) return file;
   }
-  return source->ReqFile(path);
+  return UResources::ReqFile(path);
 }
 
-Asset LResources::Load(const std::string& path) {
-  return Load(path, AssetType::Any);
+LResources::AssetPtr LResources::Load(const std::string& path) {
+  return Load(path, AssetType::Template);
 }
 
-Asset LResources::Load(const std::string& path, AssetType type) {
-  std::shared_ptr<ResourceSource> source = SourceSlot();
-  std::string languagePath;
-  if (HasLanguageCopy(path, languagePath)) {
-    Asset asset = source->Load(languagePath, type);
-    if (!IsEmpty(asset)) return asset;
+LResources::AssetPtr LResources::Load(const std::string& path, AssetType type) {
+  if (auto language = LanguagePath(path)) {
+    if (AssetPtr asset = UResources::Load(*language, type)) return asset;
   }
-  return source->Load(path, type);
+  return UResources::Load(path, type);
 }
 
-void LResources::LoadAsync(const std::string& path, std::function<void(Asset)> done) {
-  LoadAsync(path, AssetType::Any, std::move(done));
+void LResources::LoadAsync(const std::string& path, LoadDone done) {
+  LoadAsync(path, AssetType::Template, std::move(done));
 }
 
-void LResources::LoadAsync(const std::string& path, AssetType type, std::function<void(Asset)> done) {
-  std::shared_ptr<ResourceSource> source = SourceSlot();
-  std::string languagePath;
-  if (!HasLanguageCopy(path, languagePath)) {
-    source->LoadAsync(path, type, std::move(done));
+void LResources::LoadAsync(const std::string& path, AssetType type, LoadDone done) {
+  auto language = LanguagePath(path);
+  if (!language) {
+    UResources::LoadAsync(path, type, std::move(done));
     return;
   }
-  // The source is kept alive by the completion: a source swapped meanwhile still finishes.
-  source->LoadAsync(languagePath, type, [source, path, type, done = std::move(done)](Asset asset) mutable {
-    if (!IsEmpty(asset)) {
+  UResources::LoadAsync(*language, type, [path, type, done = std::move(done)](AssetPtr asset) mutable {
+    if (asset) {
       if (done) done(std::move(asset));
       return;
     }
-    source->LoadAsync(path, type, std::move(done));
+    UResources::LoadAsync(path, type, std::move(done));
   });
 }
 
-StreamingRead LResources::LoadStreamingAsset(const std::string& path) {
-  std::shared_ptr<ResourceSource> source = SourceSlot();
-  std::string languagePath;
-  if (HasLanguageCopy(path, languagePath)) {
-    StreamingRead read = source->LoadStreamingAsset(languagePath);
+LResources::AssetRead LResources::LoadStreamingAsset(const std::string& path) {
+  if (auto language = LanguagePath(path)) {
+    AssetRead read = UResources::LoadStreamingAsset(*language);
     if (read.ok()) return read;
   }
-  return source->LoadStreamingAsset(path);
+  return UResources::LoadStreamingAsset(path);
 }
 
-void LResources::LoadStreamingAssetAsync(const std::string& path, std::function<void(StreamingRead)> done) {
-  std::shared_ptr<ResourceSource> source = SourceSlot();
-  std::string languagePath;
-  if (!HasLanguageCopy(path, languagePath)) {
-    source->LoadStreamingAssetAsync(path, std::move(done));
+void LResources::LoadStreamingAssetAsync(const std::string& path, ReadDone done) {
+  auto language = LanguagePath(path);
+  if (!language) {
+    UResources::LoadStreamingAssetAsync(path, std::move(done));
     return;
   }
-  source->LoadStreamingAssetAsync(languagePath,
-                                  [source, path, done = std::move(done)](StreamingRead read) mutable {
-                                    if (read.ok()) {
-                                      if (done) done(std::move(read));
-                                      return;
-                                    }
-                                    source->LoadStreamingAssetAsync(path, std::move(done));
-                                  });
+  UResources::LoadStreamingAssetAsync(*language,
+                                      [path, done = std::move(done)](const AssetRead& read) mutable {
+                                        if (read.ok()) {
+                                          if (done) done(read);
+                                          return;
+                                        }
+                                        UResources::LoadStreamingAssetAsync(path, std::move(done));
+                                      });
+}
+
+std::shared_ptr<Atlas> LResources::AtlasOf(const AssetPtr& asset) {
+  if (!asset || !asset->atlas) return nullptr;
+  // Keyed by the loaded atlas, which the entry keeps alive: the same sheet gives the same asset.
+  static std::map<std::shared_ptr<const engine::SpriteAtlas>, std::shared_ptr<Atlas>> wrapped;
+  auto [it, added] = wrapped.try_emplace(asset->atlas);
+  if (added) it->second = Atlas::FromSpriteAtlas(asset->atlas);
+  return it->second;
 }
 
 }  // namespace PelPlugin::Localization

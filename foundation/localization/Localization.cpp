@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "foundation/localization/CultureInfo.h"
 #include "foundation/localization/DeviceLanguage.h"
-#include "foundation/localization/LResources.h"
+#include "foundation/update/UResources.h"
 
 namespace PelPlugin::Localization {
 namespace {
@@ -84,7 +84,7 @@ std::string Localization::ConvertAssetPath(const std::string& path) {
 }
 
 LanguageEnum Localization::SystemLang() {
-  StreamingRead read = LResources::Source().LoadStreamingAsset("language.txt");
+  const PelPlugin::Update::AssetRead read = PelPlugin::Update::UResources::LoadStreamingAsset("language.txt");
   if (read.ok()) {
     if (auto pinned = ParseLanguage(read.text)) {
       Log::Info("使用StreamingAsset中的语言:", read.text, " => ", LanguageName(*pinned));

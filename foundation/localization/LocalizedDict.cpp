@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "foundation/json/Json.h"
-#include "foundation/localization/Asset.h"
 #include "foundation/localization/CultureInfo.h"
 #include "foundation/localization/LResources.h"
 #include "foundation/localization/LocalizedUtil.h"
@@ -12,7 +11,6 @@ using PelPlugin::Data::Json::JObject;
 using PelPlugin::Data::Json::JObjectRef;
 using PelPlugin::Data::Json::JsonException;
 using PelPlugin::Localization::LResources;
-using PelPlugin::Localization::TextAsset;
 
 LocalizedDict& LocalizedDict::Ins() {
   static LocalizedDict instance;
@@ -20,12 +18,12 @@ LocalizedDict& LocalizedDict::Ins() {
 }
 
 bool LocalizedDict::Load(const std::string& path) {
-  std::shared_ptr<const TextAsset> table = LResources::Load<TextAsset>(path);
+  const LResources::AssetPtr table = LResources::Load(path, LResources::AssetType::Text);
   if (table == nullptr) {
     Log::Error("没有找到当前语言对应的资源", path);
     return false;
   }
-  return LoadText(table->text, path);
+  return LoadText(table->data, path);
 }
 
 bool LocalizedDict::LoadText(std::string_view json, const std::string& name) {

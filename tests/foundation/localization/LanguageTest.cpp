@@ -111,8 +111,8 @@ TEST_F(LocalizationTest, FolderPrefixes) {
 TEST_F(LocalizationTest, ValueOutsideTheEnumerationUsesTheCommonFolderWithAnError) {
   Localization::Init(static_cast<LanguageEnum>(42));
   EXPECT_EQ(Localization::CurrentPath(), "");
-  ASSERT_FALSE(log_.Errors().empty());
-  EXPECT_NE(log_.Errors().back().find("42"), std::string::npos);
+  ASSERT_FALSE(log_->Errors().empty());
+  EXPECT_NE(log_->Errors().back().find("42"), std::string::npos);
   EXPECT_EQ(CultureInfo::Current().name, "en-US");
 }
 

@@ -8,29 +8,43 @@
 #include <string>
 
 #include "engine/assets/AtlasLoader.h"
+#include "engine/assets/DataDirectory.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/TemplateLoader.h"
 #include "foundation/localization/LResources.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizedDict.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace l10n_test {
 
-// Each case starts with no language, no texts, the packaged source and a content directory of
-// its own (a fresh temporary one), and leaves them that way.
-class LocalizationFixture : public testing::Test {
+// Each case starts from a fresh engine with no language, no texts, and packaged content and data
+// directories of its own (fresh temporary ones), and leaves the language and texts that way.
+class LocalizationFixture : public support::EngineFixture {
  protected:
-  void SetUp() override { Reset(); }
+  void SetUp() override {
+    EngineFixture::SetUp();
+    savedContent_ = engine::Resources::ContentDirectory();
+    engine::Resources::Clear();
+    engine::AtlasLoader::Clear();
+    engine::TemplateLoader::Install();
+    engine::Resources::SetContentDirectory(content_.Path());
+    engine::DataDirectory::Set(data_.Path());
+    log_.emplace();  // after the engine reset, which drops log sinks
+    ResetLanguage();
+  }
   void TearDown() override {
-    Reset();
-    engine::Resources::SetContentDirectory({});
+    ResetLanguage();
+    log_.reset();
+    EngineFixture::TearDown();  // destroys the asset loader with the persistent scene
+    engine::Resources::Clear();
+    engine::AtlasLoader::Clear();
+    engine::Resources::SetContentDirectory(savedContent_);
   }
 
-  void Reset() {
-    engine::Resources::SetContentDirectory(content_.Path());
-    engine::AtlasLoader::Clear();
-    PelPlugin::Localization::LResources::SetSource(nullptr);
+  static void ResetLanguage() {
     PelPlugin::Localization::Localization::SetLanguage(PelPlugin::Localization::LanguageEnum::unkonwn);
     LocalizedDict::Ins().UnLoad();
   }
@@ -42,8 +56,10 @@ class LocalizationFixture : public testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
 
-  support::TempDir content_{"l10n"};
-  engine::LogCapture log_;
+  support::TempDir content_{"l10n-content"};
+  support::TempDir data_{"l10n-data"};
+  std::filesystem::path savedContent_;
+  std::optional<engine::LogCapture> log_;
 };
 
 // Sets or clears an environment variable for the life of the object.

@@ -15,14 +15,14 @@ class LocalizedDictTest : public l10n_test::LocalizationFixture {
  protected:
   size_t ErrorsContaining(const std::string& part) const {
     size_t count = 0;
-    for (const std::string& line : log_.Errors()) count += line.find(part) != std::string::npos;
+    for (const std::string& line : log_->Errors()) count += line.find(part) != std::string::npos;
     return count;
   }
 };
 
 TEST_F(LocalizedDictTest, LanguageCopyIsPreferredAndTheCommonOneServesTheRest) {
-  Write("Text/ScriptText.json", R"({"A": "common A", "B": "common B"})");
-  Write("Text/zh/ScriptText.json", R"({"A": "中文 A"})");
+  Write("ScriptText.json", R"({"A": "common A", "B": "common B"})");
+  Write("zh/ScriptText.json", R"({"A": "中文 A"})");
   Localization::Init(LanguageEnum::zh);
   ASSERT_TRUE(LString::Load_ScriptText());
   EXPECT_EQ(LocalizedUtil::T("A"), "中文 A");
@@ -32,28 +32,28 @@ TEST_F(LocalizedDictTest, LanguageCopyIsPreferredAndTheCommonOneServesTheRest) {
   Localization::Init(LanguageEnum::jp);  // no jp copy
   ASSERT_TRUE(LString::Load_ScriptText());
   EXPECT_EQ(LocalizedUtil::T("A"), "common A");
-  EXPECT_EQ(log_.Errors(), std::vector<std::string>{"没有找到相应的本地化字符串:B"});
+  EXPECT_EQ(log_->Errors(), std::vector<std::string>{"没有找到相应的本地化字符串:B"});
 }
 
 TEST_F(LocalizedDictTest, LaterTableOverridesKeyByKeyWithOneErrorPerKey) {
-  Write("Text/en/ScriptText.json", R"({"SHARED": "from script", "ONLY_SCRIPT": "s"})");
-  Write("Text/en/UIPrefabText.json", R"({"SHARED": "from prefab", "ONLY_PREFAB": "p"})");
+  Write("en/ScriptText.json", R"({"SHARED": "from script", "ONLY_SCRIPT": "s"})");
+  Write("en/UIPrefabText.json", R"({"SHARED": "from prefab", "ONLY_PREFAB": "p"})");
   Localization::Init(LanguageEnum::en);
   ASSERT_TRUE(LString::Load_ScriptText());
   ASSERT_TRUE(LString::Load_UIPrefabText());
   EXPECT_EQ(LocalizedUtil::T("SHARED"), "from prefab");
   EXPECT_EQ(LocalizedUtil::T("ONLY_SCRIPT"), "s");
   EXPECT_EQ(LocalizedUtil::T("ONLY_PREFAB"), "p");
-  ASSERT_EQ(log_.Errors().size(), 1u);
-  EXPECT_EQ(log_.Errors()[0], "发现重复的keySHARED,将替换该key对应的值");
+  ASSERT_EQ(log_->Errors().size(), 1u);
+  EXPECT_EQ(log_->Errors()[0], "发现重复的keySHARED,将替换该key对应的值");
 }
 
 TEST_F(LocalizedDictTest, MissingTableLogsAndChangesNothing) {
   Localization::Init(LanguageEnum::kr);
   EXPECT_FALSE(LString::Load_VeskText());
   EXPECT_TRUE(LocalizedDict::Ins().Dict.empty());
-  ASSERT_EQ(log_.Errors().size(), 1u);
-  EXPECT_EQ(log_.Errors()[0], "没有找到当前语言对应的资源VeskText");
+  ASSERT_EQ(log_->Errors().size(), 1u);
+  EXPECT_EQ(log_->Errors()[0], "没有找到当前语言对应的资源VeskText");
 }
 
 TEST_F(LocalizedDictTest, BadTablesAreReportedNotThrown) {
@@ -104,9 +104,9 @@ TEST_F(LocalizedDictTest, Lookups) {
       {"BAD", {1}, "{0} {1}", true},  // one argument for two marks: the text unformatted
   };
   for (const Case& c : cases) {
-    const size_t before = log_.Errors().size();
+    const size_t before = log_->Errors().size();
     EXPECT_EQ(LocalizedUtil::T(c.key, c.args), c.expected) << c.key;
-    EXPECT_EQ(log_.Errors().size() > before, c.logsError) << c.key;
+    EXPECT_EQ(log_->Errors().size() > before, c.logsError) << c.key;
   }
   EXPECT_EQ(ErrorsContaining("没有找到相应的本地化字符串:MISSING"), 2u);
   EXPECT_EQ(LocalizedUtil::T("ARG", 2.5), "Wait 2.5s");
