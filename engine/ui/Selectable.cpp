@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
@@ -22,7 +23,7 @@ void Selectable::SetInteractable(bool interactable) {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable_ && isActiveAndEnabled();
+  return interactable_ && isActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
@@ -47,7 +48,7 @@ void Selectable::SetSpriteState(const SpriteState& state) {
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
-  if (!interactable_) return SelectionState::Disabled;
+  if (!interactable_ || !CanvasGroup::InteractableAt(gameObject())) return SelectionState::Disabled;
   if (isPointerDown_ && isPointerInside_) return SelectionState::Pressed;
   if (isPointerInside_) return SelectionState::Highlighted;
   return SelectionState::Normal;

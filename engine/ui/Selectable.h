@@ -42,7 +42,7 @@ class Selectable : public Component,
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable);
-  // Interactable, active and enabled.
+  // Interactable, active and enabled, and no CanvasGroup above says otherwise.
   bool IsInteractable() const;
 
   Graphic* targetGraphic() const { return targetGraphic_.get(); }
