@@ -1,14 +1,14 @@
 #include "screens/ui/UIMod.h"
 
-#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "foundation/localization/LResources.h"
 
 namespace PelUI {
 
 engine::GameObject* UIMod<void>::GetTemplate(const std::string& path) {
-  // The localized loader (language folder first) takes this over once it exists; until then
-  // templates come straight from the engine's resources.
-  return engine::Resources::LoadTemplate(path);
+  // The current language's folder first, then the common one.
+  return PelPlugin::Localization::LResources::Load<engine::GameObject>(path);
 }
 
 bool UIMod<void>::LoadTemplates(const std::vector<std::string>& paths,

@@ -28,7 +28,7 @@ class UIMod<void> : public UIStack {
   virtual std::shared_ptr<UIGroup> Cover(const std::vector<std::string>& paths, const UIArgs& args);
   virtual std::shared_ptr<UIGroup> Overlay(const std::vector<std::string>& paths, const UIArgs& args);
 
-  // The template at `path`, or null (the loader logs why).
+  // The template at `path` through the localized resources, or null.
   static engine::GameObject* GetTemplate(const std::string& path);
 
  protected:
