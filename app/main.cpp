@@ -1,43 +1,79 @@
-// bombclear: the game. Until its screens exist it sets the board of the stored difficulty up in a
-// headless scene, runs the requested frames and says what it built.
+// bombclear: the game. Until its screens exist it opens the main scene on the board of the stored
+// difficulty: the board on its background panel inside the UI canvas.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/BoardBackdrop.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessServices.h"
 #include "board/BoardComponents.h"
 #include "board/BombClearManager.h"
 #include "board/Defines.h"
 #include "board/GridPool.h"
+#include "engine/assets/AtlasLoader.h"
 #include "engine/assets/DataDirectory.h"
 #include "engine/assets/TemplateLoader.h"
+#include "engine/automation/ScriptPlayer.h"
 #include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/MainLoop.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
 using bombclear::BombClearManager;
 using engine::GameObject;
 
+engine::Image* AddImage(GameObject* object, const std::string& sprite, engine::Image::Type type) {
+  auto* image = object->AddComponent<engine::Image>();
+  image->SetSprite(engine::AtlasLoader::FindSprite(sprite));
+  image->SetType(type);
+  return image;
+}
+
+void Stretch(GameObject* object) {
+  object->transform().SetAnchors({0, 0}, {1, 1});
+  object->transform().SetSizeDelta({0, 0});
+}
+
 // The board's part of the main scene: the cell pool, and the controller with its grid container
-// inside the scroll content, at the design width.
+// inside the content, at the design width, on the board panel, in the UI canvas.
 BombClearManager* BuildBoardScene() {
+  GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   GameObject::Create("GridPool")->AddComponent<bombclear::GridPool>();
   GameObject* canvas = GameObject::Create("Canvas");
-  canvas->transform().SetSizeDelta({1080, 1920});
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+
+  GameObject* background = GameObject::Create("Background", canvas);
+  Stretch(background);
+  AddImage(background, "UI/w_screen_bg", engine::Image::Type::Simple)->SetRaycastTarget(false);
+
   GameObject* content = GameObject::Create("Content", canvas);
   content->transform().SetSizeDelta({1000, 1400});
+  GameObject* backdrop = GameObject::Create("BoardBg", content);
+  AddImage(backdrop, "UI/w_board_bg", engine::Image::Type::Sliced)->SetRaycastTarget(false);
   GameObject* grid = GameObject::Create("Grid", content);
   grid->transform().SetSizeDelta({1000, 100});
   grid->AddComponent<engine::GridLayoutGroup>();
+  backdrop->AddComponent<bombclear::app::BoardBackdrop>()->SetGrid(&grid->transform());
+
   auto* board = GameObject::Create("BombClearManager")->AddComponent<BombClearManager>();
   board->parent = &grid->transform();
   board->contentTransform = &content->transform();
@@ -45,6 +81,30 @@ BombClearManager* BuildBoardScene() {
 }
 
 int Run(const bombclear::app::CommandLine& line) {
+  // The window first: it is what the player waits for.
+  engine::Window::Options options;
+  options.width = line.windowWidth;
+  options.height = line.windowHeight;
+  options.headless = line.headless;
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(options, &error);
+  if (window == nullptr) {
+    std::fprintf(stderr, "bombclear: cannot open the window: %s\n", error.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<engine::ScriptPlayer> player;
+  if (line.script) {
+    auto script = engine::Script::Load(line.script->string(), error);
+    if (!script) {
+      std::fprintf(stderr, "bombclear: %s: %s\n", line.script->c_str(), error.c_str());
+      return 2;
+    }
+    player = std::make_unique<engine::ScriptPlayer>(
+        std::move(*script), [] { return static_cast<float>(engine::Screen::height()); }, engine::Input::Feed,
+        [&window](const std::string& file) { return window->renderer().SaveScreenshot(file); });
+  }
+
   const auto dataDir = engine::DataDirectory::Resolve(line.dataDir);
   engine::DataDirectory::Set(dataDir);
   engine::Log::SetFile(dataDir / "bombclear.log");
@@ -58,25 +118,41 @@ int Run(const bombclear::app::CommandLine& line) {
   BombClearManager* board = BuildBoardScene();
   engine::Frame::Tick(0);
   board->ReStart();
-  const int frames = line.frames.value_or(1);
-  for (int i = 0; i < frames; ++i) engine::Frame::Tick(1.0f / 60);
+  engine::Log::Info("bombclear: difficulty ", bombclear::Defines::Difficulty(), ", ",
+                    board->elementsArray.rows(), " x ", board->elementsArray.columns(), " cells, ",
+                    board->NumberOfMine, " mines; renderer ", window->renderer().name());
 
-  std::printf("bombclear: difficulty %d, a board of %d rows x %d columns with %d mines, set up headless in %s\n",
-              bombclear::Defines::Difficulty(), board->elementsArray.rows(), board->elementsArray.columns(),
-              board->NumberOfMine, dataDir.c_str());
-  std::printf("bombclear: there is no window yet; the screens come in a later release\n");
+  engine::MainLoop::Options loop;
+  loop.frames = line.frames;
+  if (line.headless && !line.frames && !player) loop.frames = 1;
+  if (player) {
+    loop.beforeFrame = [&player](float seconds) { player->Advance(seconds); };
+    loop.done = [&player] { return player->finished(); };
+  }
+  engine::MainLoop::Run(*window, loop);
+
+  int status = 0;
+  if (player && !player->error().empty()) {
+    std::fprintf(stderr, "bombclear: script: %s\n", player->error().c_str());
+    status = 1;
+  }
+  if (line.screenshot && !window->renderer().SaveScreenshot(*line.screenshot, &error)) {
+    std::fprintf(stderr, "bombclear: screenshot: %s\n", error.c_str());
+    status = 1;
+  }
 
   engine::SceneManager::Reset();
   bombclear::BoardServices::Set(nullptr);
   engine::PlayerPrefs::Close();
-  return 0;
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto line = bombclear::app::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto line =
+      bombclear::app::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {
     std::fprintf(stderr, "bombclear: %s\n%s", error.c_str(), bombclear::app::CommandLine::Usage());
     return 2;
@@ -84,10 +160,6 @@ int main(int argc, char** argv) {
   if (line->help) {
     std::fputs(bombclear::app::CommandLine::Usage(), stdout);
     return 0;
-  }
-  if (line->script || line->screenshot) {
-    std::fprintf(stderr, "bombclear: --script and --screenshot need the game window, which this build does not have yet\n");
-    return 2;
   }
   try {
     return Run(*line);

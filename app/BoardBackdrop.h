@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace bombclear::app {
+
+// The board's background panel: a sibling drawn before the grid container that follows it, so the
+// panel frames the grid with a margin whatever its size (set at each new round), position and zoom.
+class BoardBackdrop : public engine::ComponentOf<BoardBackdrop> {
+ public:
+  void SetGrid(engine::Transform* grid) { grid_ = grid; }
+  void SetMargin(float margin) { margin_ = margin; }
+  // Matches the grid now.
+  void Follow();
+
+ protected:
+  void LateUpdate() override { Follow(); }
+
+ private:
+  engine::Ref<engine::Transform> grid_;
+  float margin_ = 16;
+};
+
+}  // namespace bombclear::app

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderContext.h"
+
+namespace engine {
+
+class Texture2D;
+
+// The SDL renderer behind RenderContext. A frame is recorded first (every graphic's triangles,
+// batched by texture) and only then handed to SDL, so that a frame identical to the last one on
+// screen costs no drawing at all: the window keeps showing it. Textures of content files are
+// loaded once with SDL_image and kept; in-memory textures are uploaded again when they change and
+// dropped when unused for a while.
+class Renderer final : public RenderContext {
+ public:
+  struct Backend;  // SDL objects, hidden from users of the engine
+
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // A renderer that draws into memory of `width` × `height` pixels with SDL's software renderer;
+  // for tests and tools that need no window.
+  static std::unique_ptr<Renderer> CreateOffscreen(int width, int height, std::string* error = nullptr);
+  // Used by Window: wraps an SDL renderer it made.
+  static std::unique_ptr<Renderer> Wrap(std::unique_ptr<Backend> backend);
+
+  // The size drawn into, in pixels.
+  int width() const;
+  int height() const;
+  // "software", "opengl", ... as SDL names it.
+  std::string name() const;
+
+  // Records a frame of every canvas of the loaded scenes over `clear`. Returns whether it differs
+  // from the frame last submitted.
+  bool RecordCanvases(Color clear = {0, 0, 0, 1});
+  // Draws the recorded frame into the target (always, even when it did not change).
+  void Submit();
+  // Shows the target in the window (nothing for an offscreen renderer).
+  void Present();
+  // The pixels of the last recorded frame, drawn afresh.
+  std::shared_ptr<Texture2D> ReadFrame(std::string* error = nullptr);
+  bool SaveScreenshot(const std::filesystem::path& png, std::string* error = nullptr);
+  // Forces the next frame to be submitted even if unchanged (window exposed, resized).
+  void Invalidate() { lastSubmitted_ = 0; }
+
+  // How many textures it holds (content files and uploaded ones).
+  size_t cachedTextureCount() const;
+
+  Vector2 TextureSize(const TextureRef& texture) override;
+  void DrawTriangles(const TextureRef& texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+
+ private:
+  explicit Renderer(std::unique_ptr<Backend> backend);
+
+  struct Batch {
+    void* texture;  // SDL_Texture*, null for plain colour
+    size_t firstIndex;
+    size_t indexCount;
+  };
+  struct RecordedVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+  };
+
+  void* TextureFor(const TextureRef& texture, Vector2* size);
+
+  std::unique_ptr<Backend> backend_;
+  Color clear_;
+  std::vector<RecordedVertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Batch> batches_;
+  uint64_t frameHash_ = 0;
+  uint64_t lastSubmitted_ = 0;
+  uint64_t frameNumber_ = 0;
+  float targetHeight_ = 0;  // of the frame being recorded
+};
+
+}  // namespace engine

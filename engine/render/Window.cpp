@@ -1,0 +1,218 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/RendererBackend.h"
+
+namespace engine {
+namespace {
+
+SDL_Window* W(void* window) {
+  return static_cast<SDL_Window*>(window);
+}
+
+Key KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_AC_HOME:
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_TAB:
+      return Key::Tab;
+    default:
+      return Key::Unknown;
+  }
+}
+
+// Keys whose auto-repeat means something to the game: editing keys in a text field.
+bool Repeats(Key key) {
+  return key == Key::Backspace || key == Key::Delete || key == Key::Left || key == Key::Right;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
+  const auto fail = [&](const char* what) -> std::unique_ptr<Window> {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Touches are real touches here; SDL must not also report them as a mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A click that focuses the window is a click on the game too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
+
+  auto window = std::unique_ptr<Window>(new Window());
+  window->headless_ = options.headless;
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+  if (window->window_ == nullptr) return fail("window");
+
+  auto backend = std::make_unique<Renderer::Backend>();
+  const bool software = options.software || options.headless;
+  if (!software) backend->renderer = SDL_CreateRenderer(W(window->window_), -1, SDL_RENDERER_ACCELERATED);
+  if (backend->renderer == nullptr) {
+    backend->renderer = SDL_CreateRenderer(W(window->window_), -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (backend->renderer == nullptr) return fail("renderer");
+  window->renderer_ = Renderer::Wrap(std::move(backend));
+  window->UpdateScreenSize();
+  return window;
+}
+
+Window::~Window() {
+  renderer_.reset();
+  if (window_ != nullptr) SDL_DestroyWindow(W(window_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(W(window_));
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60;
+}
+
+void Window::UpdateScreenSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(W(window_), &w, &h);
+  // On a high-density display the renderer has more pixels than the window has points.
+  const int pw = renderer_->width(), ph = renderer_->height();
+  pixelsPerPoint_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1;
+  Screen::SetSize(pw, ph);
+  float ddpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(W(window_));
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+}
+
+int Window::PointerFor(long long fingerId, bool down) {
+  for (int i = 0; i < 10; ++i) {
+    if (slotUsed_[i] && slotFinger_[i] == fingerId) return i;
+  }
+  if (!down) return -1;
+  for (int i = 0; i < 10; ++i) {
+    if (!slotUsed_[i]) {
+      slotUsed_[i] = true;
+      slotFinger_[i] = fingerId;
+      return i;
+    }
+  }
+  return -1;  // more fingers than the game tracks
+}
+
+void Window::ReleaseFinger(long long fingerId) {
+  for (int i = 0; i < 10; ++i) {
+    if (slotUsed_[i] && slotFinger_[i] == fingerId) slotUsed_[i] = false;
+  }
+}
+
+bool Window::PumpEvents(int waitMs) {
+  SDL_Event event;
+  bool any = false;
+  if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0) {
+    Handle(&event);
+    any = true;
+  }
+  while (SDL_PollEvent(&event) != 0) {
+    Handle(&event);
+    any = true;
+  }
+  return any;
+}
+
+void Window::Handle(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  const float screenH = static_cast<float>(Screen::height());
+  const auto mousePoint = [&](int x, int y) {
+    return Vector2{static_cast<float>(x) * pixelsPerPoint_,
+                   screenH - static_cast<float>(y) * pixelsPerPoint_};
+  };
+  InputEvent input;
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        UpdateScreenSize();
+        renderer_->Invalidate();
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        renderer_->Invalidate();
+      }
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      input.type =
+          e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+      input.position = mousePoint(e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      input.type = InputEvent::Type::PointerMove;
+      input.position = mousePoint(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      input.type = InputEvent::Type::Wheel;
+      const float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      input.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      input.position = mousePoint(x, y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const int pointer = PointerFor(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+      if (pointer < 0) return;
+      if (e.type == SDL_FINGERUP) ReleaseFinger(static_cast<long long>(e.tfinger.fingerId));
+      input.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                   : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                            : InputEvent::Type::PointerMove;
+      input.pointerId = pointer;
+      // Finger positions are fractions of the window.
+      input.position = {e.tfinger.x * static_cast<float>(Screen::width()), screenH * (1 - e.tfinger.y)};
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      input.key = KeyOf(e.key.keysym.sym);
+      if (input.key == Key::Unknown || (e.key.repeat != 0 && !Repeats(input.key))) return;
+      input.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+      break;
+    case SDL_TEXTINPUT:
+      input.type = InputEvent::Type::Text;
+      input.text = e.text.text;
+      break;
+    default:
+      return;
+  }
+  Input::Feed(input);
+}
+
+}  // namespace engine
