@@ -33,8 +33,8 @@ test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
-	scripts/run-benchmarks $(BUILD)
+bench: deps
+	scripts/run-benchmarks build-release
 
 fuzz: deps
 	scripts/run-fuzz
