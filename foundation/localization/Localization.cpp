@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "foundation/localization/CultureInfo.h"
 #include "foundation/localization/DeviceLanguage.h"
 #include "foundation/update/UResources.h"
@@ -44,6 +45,13 @@ void Localization::SetLanguage(LanguageEnum language) {
   const auto& cultures = CultureInfos();
   auto culture = cultures.find(language);
   CultureInfo::SetCurrent(CultureInfo::Get(culture != cultures.end() ? culture->second : "en-US"));
+  // Characters shared by the Chinese scripts, Japanese and Korean are drawn in this language's forms.
+  const std::map<LanguageEnum, const char*> glyphForms{{LanguageEnum::zh, "zh-Hans"},
+                                                       {LanguageEnum::zht, "zh-Hant"},
+                                                       {LanguageEnum::jp, "ja"},
+                                                       {LanguageEnum::kr, "ko"}};
+  auto forms = glyphForms.find(language);
+  engine::Text::SetLanguage(forms != glyphForms.end() ? forms->second : "en");
   // A copy: a listener may unsubscribe itself.
   const auto listeners = state.listeners;
   for (const auto& [id, listener] : listeners) {
