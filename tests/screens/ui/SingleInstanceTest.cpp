@@ -73,9 +73,9 @@ TEST_F(SingleUiBehaviourTest, InsReadsEmptyOnceTheScreenIsDestroyedWithoutClosin
   EXPECT_FALSE(SingleScreen::Ins);
 }
 
-using SingletonTest = support::EngineFixture;
+using PelUISingletonTest = support::EngineFixture;
 
-TEST_F(SingletonTest, InsIsSetOnWakeAndClearedOnlyByItsOwnDestruction) {
+TEST_F(PelUISingletonTest, InsIsSetOnWakeAndClearedOnlyByItsOwnDestruction) {
   Toast::Ins.reset();
   engine::GameObject* hidden = engine::GameObject::Create("Hidden");
   hidden->SetActive(false);

@@ -128,7 +128,9 @@ const NotificationCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Stack, UIStackNotificationTest, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(StackFixture, OneInstanceHearsItsWholeLifeInOrder) {
+using UIStackTest = StackFixture;
+
+TEST_F(UIStackTest, OneInstanceHearsItsWholeLifeInOrder) {
   stack->Cover(Templates("A"), {});
   stack->Overlay(Templates("B"), {});
   stack->Back(true);
@@ -140,7 +142,7 @@ TEST_F(StackFixture, OneInstanceHearsItsWholeLifeInOrder) {
                               "A.Pause(cover)", "A.Resume(cover)", "A.Close", "A.Despawn"}));
 }
 
-TEST_F(StackFixture, RemovedInstancesAndTheirGroupObjectGoAtTheEndOfTheFrame) {
+TEST_F(UIStackTest, RemovedInstancesAndTheirGroupObjectGoAtTheEndOfTheFrame) {
   std::shared_ptr<UIGroup> group = stack->Overlay(Templates("A B"), {});
   ASSERT_TRUE(group->container);
   engine::GameObject* container = group->container.get();
@@ -158,7 +160,7 @@ TEST_F(StackFixture, RemovedInstancesAndTheirGroupObjectGoAtTheEndOfTheFrame) {
   for (const UIItem& item : group->Items) EXPECT_FALSE(item.Instance);
 }
 
-TEST_F(StackFixture, WithoutGroupObjectsInstancesLieUnderTheStack) {
+TEST_F(UIStackTest, WithoutGroupObjectsInstancesLieUnderTheStack) {
   stack->CreateGroupObject = false;
   std::shared_ptr<UIGroup> group = stack->Cover(Templates("A"), {});
   EXPECT_FALSE(group->container);
@@ -166,7 +168,7 @@ TEST_F(StackFixture, WithoutGroupObjectsInstancesLieUnderTheStack) {
   EXPECT_EQ(group->Stack.get(), stack);
 }
 
-TEST_F(StackFixture, ABackOverAGroupWhoseInstanceWasDestroyedElsewhereStillRemovesIt) {
+TEST_F(UIStackTest, ABackOverAGroupWhoseInstanceWasDestroyedElsewhereStillRemovesIt) {
   stack->Cover(Templates("A"), {});
   std::shared_ptr<UIGroup> top = stack->Overlay(Templates("B"), {});
   engine::GameObject::Destroy(top->Items.at(0).Instance.get());
