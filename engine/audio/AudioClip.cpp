@@ -87,7 +87,10 @@ AudioClipPtr AudioClip::LoadFile(const std::filesystem::path& file, const std::s
     }
     return AudioClipPtr(new AudioClip(name, nullptr, WavLength(file), 0));
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+  // The stream is closed here, not by the decoder: it leaks it when a file is no sound it knows.
+  Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+  if (stream != nullptr) SDL_RWclose(stream);
   if (chunk == nullptr) {
     Log::Error("AudioClip: cannot decode ", file.string(), ": ", Mix_GetError());
     return nullptr;
