@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ struct MismatchCase {
   UIArgs args;
   const char* error;
 };
+void PrintTo(const MismatchCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class OnUIShowArgsMismatchTest : public OnUIShowArgsTest,
                                  public ::testing::WithParamInterface<MismatchCase> {};

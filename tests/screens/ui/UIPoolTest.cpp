@@ -1,6 +1,7 @@
 // Reuse of returned instances, and instances that other code destroyed while they waited.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct DestroyedInPoolCase {
   const char* name;
   bool endFrame;  // let the destruction take effect before the next spawn
 };
+void PrintTo(const DestroyedInPoolCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DestroyedInPoolTest : public StackFixture, public ::testing::WithParamInterface<DestroyedInPoolCase> {};
 

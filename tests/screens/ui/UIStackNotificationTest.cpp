@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct NotificationCase {
   Journal expected;    // what the action alone makes the instances hear
   std::string layout;  // the stack afterwards (see StackFixture::Layout)
 };
+void PrintTo(const NotificationCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class UIStackNotificationTest : public StackFixture, public ::testing::WithParamInterface<NotificationCase> {
  protected:
@@ -184,6 +188,9 @@ struct EmptyStackCase {
   void (*operation)(UIStack&);
   const char* error;
 };
+void PrintTo(const EmptyStackCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class EmptyStackTest : public StackFixture, public ::testing::WithParamInterface<EmptyStackCase> {};
 
