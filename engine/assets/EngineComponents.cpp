@@ -2,6 +2,7 @@
 #include "engine/assets/AtlasLoader.h"
 #include "engine/assets/AudioComponents.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/InteractiveComponents.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -102,6 +103,7 @@ void ComponentRegistry::RegisterEngineTypes() {
   if (registered) return;
   registered = true;
   RegisterAudioComponents();
+  RegisterInteractiveComponents();
 
   RegisterUiTypes();
   Register<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& grid, TemplateFields& f) {
