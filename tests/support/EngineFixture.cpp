@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 
 namespace support {
@@ -18,6 +19,7 @@ void EngineFixture::ResetEngine() {
   engine::Time::Reset();
   engine::Time::UseVirtualClock(true);
   engine::Random::InitState(1);
+  engine::Input::Reset();
   engine::Log::SetSink(nullptr, nullptr);
   engine::Log::SetFile({});
 }
