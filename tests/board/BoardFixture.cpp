@@ -14,6 +14,7 @@ namespace bombclear::test {
 using engine::GameObject;
 
 engine::SpritePtr RecordingServices::GetSprite(const std::string& name) {
+  if (onSprite) onSprite(name);
   auto& sprite = sprites_[name];
   if (sprite == nullptr) {
     auto made = std::make_shared<engine::Sprite>();
@@ -106,7 +107,9 @@ int BoardFixture::CountTags(ElementTag tag) const {
   return n;
 }
 
-int BoardFixture::CountNotOpened() const { return CountCells(ElementState::NotOpened); }
+int BoardFixture::CountNotOpened() const {
+  return CountCells(ElementState::NotOpened);
+}
 
 int BoardFixture::CountWidgets() const {
   std::vector<Element*> all;

@@ -39,11 +39,20 @@ class RecordingServices : public BoardServices {
   bool videoReady = false;
   std::vector<std::string> videoQueries;
   std::vector<InterShown> inters;
+  // Called at each face change and each sprite request, as they happen, for tests that need to
+  // see the board at that moment.
+  std::function<void(const std::string&)> onFace;
+  std::function<void(const std::string&)> onSprite;
 
-  void ShowFace(const std::string& name) override { faces.push_back(name); }
+  void ShowFace(const std::string& name) override {
+    faces.push_back(name);
+    if (onFace) onFace(name);
+  }
   void ResetFlagImg() override { ++flagImgResets; }
   void SetBombCount(int count) override { bombCounts.push_back(count); }
-  void ShowGameOverBoard(const std::string& result, const std::string& best) override { gameOvers.push_back({result, best}); }
+  void ShowGameOverBoard(const std::string& result, const std::string& best) override {
+    gameOvers.push_back({result, best});
+  }
   void ShowWatchAdVideoBoard() override { ++reviveOffers; }
   void PlayEffect(const std::string& clip) override { effects.push_back(clip); }
   void SetEffectsMute(bool mute) override { mutes.push_back(mute); }
@@ -51,7 +60,8 @@ class RecordingServices : public BoardServices {
     videoQueries.push_back(placement);
     return videoReady;
   }
-  void ShowInter(const std::string& placement, std::function<void()> onStart, std::function<void()> onFinish) override {
+  void ShowInter(const std::string& placement, std::function<void()> onStart,
+                 std::function<void()> onFinish) override {
     inters.push_back({placement, std::move(onStart), std::move(onFinish)});
   }
   std::string Localize(const std::string& key) override { return "<" + key + ">"; }

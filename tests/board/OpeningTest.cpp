@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "board/Defines.h"
 #include "tests/board/BoardFixture.h"
@@ -9,6 +11,52 @@ namespace bombclear::test {
 namespace {
 
 using OpeningTest = BoardFixture;
+using Position = std::pair<int, int>;
+
+// The spreading as the recursion it stands for, on a copy of the board's mines and flags: open the
+// cell, and if it is empty, spread to each covered unflagged neighbour in the spreading order, each
+// one completely before the next.
+class RecursiveSpreading {
+ public:
+  explicit RecursiveSpreading(const BombClearManager& board) : rows_(board.row), columns_(board.column) {
+    for (int i = 0; i < rows_; ++i) {
+      for (int j = 0; j < columns_; ++j) {
+        const Element* c = board.elementsArray(i, j);
+        mine_.push_back(c->HoldsMine());
+        flagged_.push_back(c->elementState == ElementState::Flaged);
+        opened_.push_back(c->elementState == ElementState::Opened);
+      }
+    }
+  }
+
+  std::vector<Position> OpenFrom(int x, int y) {
+    order_.clear();
+    Open(x, y);
+    return order_;
+  }
+
+ private:
+  static constexpr int kSpread[8][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < rows_ && y < columns_; }
+  size_t At(int x, int y) const { return static_cast<size_t>(x * columns_ + y); }
+
+  void Open(int x, int y) {
+    opened_[At(x, y)] = true;
+    order_.push_back({x, y});
+    int mines = 0;
+    for (const auto& [dx, dy] : kSpread) mines += Inside(x + dx, y + dy) && mine_[At(x + dx, y + dy)];
+    if (mines > 0) return;
+    for (const auto& [dx, dy] : kSpread) {
+      const int nx = x + dx, ny = y + dy;
+      if (Inside(nx, ny) && !opened_[At(nx, ny)] && !flagged_[At(nx, ny)]) Open(nx, ny);
+    }
+  }
+
+  int rows_, columns_;
+  std::vector<bool> mine_, flagged_, opened_;
+  std::vector<Position> order_;
+};
 
 // Board 0 is 10 rows × 8 columns.
 TEST_F(OpeningTest, NumberCountsFlaggedMinesButNotWrongFlags) {
@@ -98,6 +146,77 @@ TEST_F(OpeningTest, OpeningTheLastSafeCellWinsExactlyOnce) {
     ASSERT_EQ(services.gameOvers.size(), 1u);
     EXPECT_EQ(services.gameOvers[0].result, "<UI_GAMEOVER_WIN>");
     services.faces.clear();
+  }
+}
+
+// The spreading on its own stack opens the cells in exactly the order of the recursion, on seeded
+// boards with few mines (large areas) and a few right and wrong flags in the way.
+TEST_F(OpeningTest, SpreadingOpensInTheOrderOfTheRecursion) {
+  struct Case {
+    uint64_t seed;
+    int size;
+    float ratio;
+  };
+  for (const Case& c : {Case{3, 12, 0.08f}, Case{11, 12, 0.05f}, Case{29, 16, 0.1f}, Case{42, 9, 0.12f},
+                        Case{77, 20, 0.03f}}) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed);
+    Defines::SetDifficulty(7);  // outside the table: the controller keeps the size set here
+    board->row = board->column = c.size;
+    board->bombRatio = c.ratio;
+    board->ReStart();
+    engine::Random::InitState(c.seed);
+    const Position start{engine::Random::Range(0, c.size), engine::Random::Range(0, c.size)};
+    board->ClickLoad(Cell(start.first, start.second));
+    for (int flags = 0; flags < 4;) {
+      const int x = engine::Random::Range(0, c.size), y = engine::Random::Range(0, c.size);
+      if (std::abs(x - start.first) <= 1 && std::abs(y - start.second) <= 1) continue;
+      if (Cell(x, y)->elementState != ElementState::NotOpened) continue;
+      Flag(x, y);
+      ++flags;
+    }
+    const std::vector<Position> expected = RecursiveSpreading(*board).OpenFrom(start.first, start.second);
+
+    // Each opened cell shows its sprite as it opens: note which cell that is.
+    std::vector<Position> opened;
+    std::vector<bool> seen(board->elementsArray.size(), false);
+    services.onSprite = [&](const std::string&) {
+      for (const Element* cell : board->elementsArray.cells()) {
+        const size_t at = static_cast<size_t>(cell->_X * c.size + cell->_Y);
+        if (cell->elementState == ElementState::Opened && !seen[at]) {
+          seen[at] = true;
+          opened.push_back({cell->_X, cell->_Y});
+        }
+      }
+    };
+    Dig(start.first, start.second);
+    services.onSprite = nullptr;
+    EXPECT_GT(expected.size(), 9u);
+    EXPECT_EQ(opened, expected);
+  }
+}
+
+// The win test runs after every single opened cell, inside a spreading too: with the mine count
+// set so that the win condition first holds once k cells have opened, the round is won right then.
+TEST_F(OpeningTest, WinTestRunsAfterEveryOpenedCell) {
+  for (int k : {1, 2, 17, 40, 78}) {
+    SCOPED_TRACE(k);
+    StartRound(0);
+    PlaceMines({{9, 7}});
+    Flag(9, 7);  // one right flag: a win once notOpenedCount + 1 equals numberBombFixe
+    board->numberBombFixe = 80 - k;
+    int opened = 0;
+    int openedAtWin = -1;
+    services.onSprite = [&](const std::string& name) {
+      if (name == "f_cells_empty" || name.starts_with("i_number_")) ++opened;
+    };
+    services.onFace = [&](const std::string& face) {
+      if (face == "i_emoji_win" && openedAtWin < 0) openedAtWin = opened;
+    };
+    Dig(0, 0);  // one spreading opens all 79 safe cells
+    services.onSprite = nullptr;
+    services.onFace = nullptr;
+    EXPECT_EQ(opened, 79);
+    EXPECT_EQ(openedAtWin, k);
   }
 }
 
