@@ -7,7 +7,8 @@ EventTriggerListener* EventTriggerListener::Get(engine::GameObject& object) {
   return object.AddComponent<EventTriggerListener>();
 }
 
-void EventTriggerListener::OnPointerClick(engine::PointerEventData&) {
+void EventTriggerListener::OnPointerClick(engine::PointerEventData& e) {
+  EventTrigger::OnPointerClick(e);
   if (OnClick) OnClick(gameObject());
 }
 

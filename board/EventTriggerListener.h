@@ -4,23 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
 
 namespace bombclear {
 
-// Receives the pointer events of its object and forwards each kind to one delegate slot. Every
-// delegate takes (this listener's object, the event data); an empty slot ignores its event.
-class EventTriggerListener : public engine::ComponentOf<EventTriggerListener>,
-                             public engine::IPointerClickHandler,
-                             public engine::IPointerUpHandler,
-                             public engine::IPointerDownHandler,
-                             public engine::IPointerExitHandler,
-                             public engine::IPointerEnterHandler,
-                             public engine::IDragHandler,
-                             public engine::IInitializePotentialDragHandler,
-                             public engine::IBeginDragHandler,
-                             public engine::IEndDragHandler,
-                             public engine::IScrollHandler {
+// The engine's event trigger with one delegate slot per kind of pointer event on top: the
+// trigger's own handling of an event runs first, then its slot. Every delegate takes (this
+// listener's object, the event data); an empty slot ignores its event.
+class EventTriggerListener : public engine::ComponentOf<EventTriggerListener, engine::EventTrigger> {
  public:
   using Delegate = std::function<void(engine::GameObject&, engine::PointerEventData&)>;
 
@@ -30,16 +21,43 @@ class EventTriggerListener : public engine::ComponentOf<EventTriggerListener>,
   // The listener on `object`, added if there is none.
   static EventTriggerListener* Get(engine::GameObject& object);
 
-  void OnPointerClick(engine::PointerEventData&) override;
-  void OnPointerUp(engine::PointerEventData& e) override { Forward(OnUp, e); }
-  void OnPointerDown(engine::PointerEventData& e) override { Forward(OnDown, e); }
-  void OnPointerExit(engine::PointerEventData& e) override { Forward(OnExit, e); }
-  void OnPointerEnter(engine::PointerEventData& e) override { Forward(OnEnter, e); }
-  void OnDrag(engine::PointerEventData& e) override { Forward(OnDrg, e); }
-  void OnInitializePotentialDrag(engine::PointerEventData& e) override { Forward(OnIPDrag, e); }
-  void OnBeginDrag(engine::PointerEventData& e) override { Forward(OnBegDrag, e); }
-  void OnEndDrag(engine::PointerEventData& e) override { Forward(OnEnDrag, e); }
-  void OnScroll(engine::PointerEventData& e) override { Forward(OnScrollEvent, e); }
+  void OnPointerClick(engine::PointerEventData& e) override;
+  void OnPointerUp(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerUp(e);
+    Forward(OnUp, e);
+  }
+  void OnPointerDown(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerDown(e);
+    Forward(OnDown, e);
+  }
+  void OnPointerExit(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerExit(e);
+    Forward(OnExit, e);
+  }
+  void OnPointerEnter(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerEnter(e);
+    Forward(OnEnter, e);
+  }
+  void OnDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnDrag(e);
+    Forward(OnDrg, e);
+  }
+  void OnInitializePotentialDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnInitializePotentialDrag(e);
+    Forward(OnIPDrag, e);
+  }
+  void OnBeginDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnBeginDrag(e);
+    Forward(OnBegDrag, e);
+  }
+  void OnEndDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnEndDrag(e);
+    Forward(OnEnDrag, e);
+  }
+  void OnScroll(engine::PointerEventData& e) override {
+    EventTrigger::OnScroll(e);
+    Forward(OnScrollEvent, e);
+  }
 
  private:
   void Forward(const Delegate& slot, engine::PointerEventData& e) {

@@ -4,6 +4,7 @@
 #include "board/EventTriggerListener.h"
 #include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventTrigger.h"
 #include "tests/board/BoardFixture.h"
 
 namespace bombclear::test {
@@ -69,9 +70,58 @@ class ElementInputTest : public BoardFixture {
 TEST_F(ElementInputTest, CellsRegisterTheirHandlersOnTheButton) {
   auto* listener = Cell(3, 3)->btn->GetComponent<EventTriggerListener>();
   ASSERT_NE(listener, nullptr);
-  EXPECT_TRUE(listener->OnUp && listener->OnDown && listener->OnDrg && listener->OnIPDrag && listener->OnBegDrag &&
-              listener->OnEnDrag && listener->OnScrollEvent);
+  EXPECT_TRUE(listener->OnUp && listener->OnDown && listener->OnDrg && listener->OnIPDrag &&
+              listener->OnBegDrag && listener->OnEnDrag && listener->OnScrollEvent);
   EXPECT_FALSE(listener->OnClick);
+}
+
+// The listener is the engine's event trigger with one slot per kind on top: the trigger's own
+// handling of an event runs first, then the slot, which gets the listener's object.
+TEST_F(ElementInputTest, ListenerSlotsRunAfterTheEngineTriggerHandling) {
+  using engine::EventTriggerType;
+  engine::GameObject* object = engine::GameObject::Create("Button");
+  EventTriggerListener* listener = EventTriggerListener::Get(*object);
+  EXPECT_EQ(EventTriggerListener::Get(*object), listener);
+  auto* trigger = object->GetComponent<engine::EventTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  using Slot = EventTriggerListener::Delegate EventTriggerListener::*;
+  using Handler = void (EventTriggerListener::*)(PointerEventData&);
+  struct Case {
+    EventTriggerType type;
+    Slot slot;
+    Handler handler;
+  };
+  const Case cases[] = {
+      {EventTriggerType::PointerUp, &EventTriggerListener::OnUp, &EventTriggerListener::OnPointerUp},
+      {EventTriggerType::PointerDown, &EventTriggerListener::OnDown, &EventTriggerListener::OnPointerDown},
+      {EventTriggerType::PointerExit, &EventTriggerListener::OnExit, &EventTriggerListener::OnPointerExit},
+      {EventTriggerType::PointerEnter, &EventTriggerListener::OnEnter, &EventTriggerListener::OnPointerEnter},
+      {EventTriggerType::Drag, &EventTriggerListener::OnDrg, &EventTriggerListener::OnDrag},
+      {EventTriggerType::InitializePotentialDrag, &EventTriggerListener::OnIPDrag,
+       &EventTriggerListener::OnInitializePotentialDrag},
+      {EventTriggerType::BeginDrag, &EventTriggerListener::OnBegDrag, &EventTriggerListener::OnBeginDrag},
+      {EventTriggerType::EndDrag, &EventTriggerListener::OnEnDrag, &EventTriggerListener::OnEndDrag},
+      {EventTriggerType::Scroll, &EventTriggerListener::OnScrollEvent, &EventTriggerListener::OnScroll},
+  };
+  std::vector<std::string> calls;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    calls.clear();
+    trigger->AddListener(c.type, [&](PointerEventData&) { calls.push_back("trigger"); });
+    listener->*c.slot = [&](engine::GameObject& o, PointerEventData&) {
+      calls.push_back(&o == object ? "slot" : "slot on another object");
+    };
+    PointerEventData e;
+    (listener->*c.handler)(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"trigger", "slot"}));
+  }
+  calls.clear();
+  trigger->AddListener(EventTriggerType::PointerClick,
+                       [&](PointerEventData&) { calls.push_back("trigger"); });
+  listener->OnClick = [&](engine::GameObject&) { calls.push_back("slot"); };
+  PointerEventData e;
+  listener->OnPointerClick(e);
+  EXPECT_EQ(calls, (std::vector<std::string>{"trigger", "slot"}));
 }
 
 TEST_F(ElementInputTest, TapDigsOrFlagsByMode) {
