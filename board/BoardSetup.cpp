@@ -103,6 +103,8 @@ void BombClearManager::ClearGrid() {
       }
     }
   }
+  // Drop the array now rather than at the next build: it would still name widgets that are back in
+  // the pool, and a second teardown or a replay would hand them out or reset them twice.
   elementsArray = ElementGrid();
   engine::Log::Info("销毁时间差:", engine::Time::realtimeSinceStartup() - start);
 }
