@@ -6,19 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/BoardBackdrop.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessServices.h"
+#include "app/MainScene.h"
 #include "board/BoardComponents.h"
 #include "board/BombClearManager.h"
 #include "board/Defines.h"
-#include "board/GridPool.h"
-#include "engine/assets/AtlasLoader.h"
 #include "engine/assets/DataDirectory.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/core/Frame.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -27,58 +24,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MainLoop.h"
 #include "engine/render/Window.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/Image.h"
 
 namespace {
 
 using bombclear::BombClearManager;
-using engine::GameObject;
-
-engine::Image* AddImage(GameObject* object, const std::string& sprite, engine::Image::Type type) {
-  auto* image = object->AddComponent<engine::Image>();
-  image->SetSprite(engine::AtlasLoader::FindSprite(sprite));
-  image->SetType(type);
-  return image;
-}
-
-void Stretch(GameObject* object) {
-  object->transform().SetAnchors({0, 0}, {1, 1});
-  object->transform().SetSizeDelta({0, 0});
-}
-
-// The board's part of the main scene: the cell pool, and the controller with its grid container
-// inside the content, at the design width, on the board panel, in the UI canvas.
-BombClearManager* BuildBoardScene() {
-  GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-  GameObject::Create("GridPool")->AddComponent<bombclear::GridPool>();
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
-  canvas->AddComponent<engine::CanvasScaler>();
-  canvas->AddComponent<engine::GraphicRaycaster>();
-
-  GameObject* background = GameObject::Create("Background", canvas);
-  Stretch(background);
-  AddImage(background, "UI/w_screen_bg", engine::Image::Type::Simple)->SetRaycastTarget(false);
-
-  GameObject* content = GameObject::Create("Content", canvas);
-  content->transform().SetSizeDelta({1000, 1400});
-  GameObject* backdrop = GameObject::Create("BoardBg", content);
-  AddImage(backdrop, "UI/w_board_bg", engine::Image::Type::Sliced)->SetRaycastTarget(false);
-  GameObject* grid = GameObject::Create("Grid", content);
-  grid->transform().SetSizeDelta({1000, 100});
-  grid->AddComponent<engine::GridLayoutGroup>();
-  backdrop->AddComponent<bombclear::app::BoardBackdrop>()->SetGrid(&grid->transform());
-
-  auto* board = GameObject::Create("BombClearManager")->AddComponent<BombClearManager>();
-  board->parent = &grid->transform();
-  board->contentTransform = &content->transform();
-  return board;
-}
 
 int Run(const bombclear::app::CommandLine& line) {
   // The window first: it is what the player waits for.
@@ -115,7 +64,7 @@ int Run(const bombclear::app::CommandLine& line) {
   bombclear::app::HeadlessServices services;
   bombclear::BoardServices::Set(&services);
 
-  BombClearManager* board = BuildBoardScene();
+  BombClearManager* board = bombclear::app::BuildMainScene();
   engine::Frame::Tick(0);
   board->ReStart();
   engine::Log::Info("bombclear: difficulty ", bombclear::Defines::Difficulty(), ", ",

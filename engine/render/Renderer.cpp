@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RendererBackend.h"
+#include "engine/render/Resample.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,6 +18,40 @@ namespace {
 // In-memory textures not drawn for this many frames are dropped (a text that changed, a picture
 // no longer shown).
 constexpr uint64_t kUnusedFramesKept = 300;
+// Resampled sprite copies are kept while drawn; past this many bytes the ones not drawn in the
+// current frame go (a pinch zoom makes new sizes every frame).
+constexpr size_t kResizedBytesKept = size_t{32} << 20;
+
+// Textures are kept as ARGB8888, the format every renderer takes and the one SDL's software
+// blitter blends fastest onto a window's surface; our pixels are RGBA bytes, converted on upload.
+void Upload(SDL_Texture* texture, const Texture2D& pixels) {
+  std::vector<uint8_t> converted(static_cast<size_t>(pixels.width()) * pixels.height() * 4);
+  SDL_ConvertPixels(pixels.width(), pixels.height(), SDL_PIXELFORMAT_RGBA32, pixels.pixels(),
+                    pixels.width() * 4, SDL_PIXELFORMAT_ARGB8888, converted.data(), pixels.width() * 4);
+  SDL_UpdateTexture(texture, nullptr, converted.data(), pixels.width() * 4);
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Texture2D& pixels) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           pixels.width(), pixels.height());
+  if (texture == nullptr) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  Upload(texture, pixels);
+  return texture;
+}
+
+bool Near(float a, float b) {
+  return std::abs(a - b) < 1e-3f;
+}
+
+// A texel coordinate that should be a whole number.
+bool WholeTexel(float v, int* out) {
+  const float r = std::round(v);
+  if (std::abs(v - r) > 0.01f) return false;
+  *out = static_cast<int>(r);
+  return true;
+}
 
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -37,6 +72,7 @@ Renderer::Backend::~Backend() {
   for (auto& [path, f] : files) {
     if (f.texture != nullptr) SDL_DestroyTexture(f.texture);
   }
+  for (auto& [key, r] : resized) SDL_DestroyTexture(r.texture);
   for (auto& [id, u] : uploads) SDL_DestroyTexture(u.texture);
   if (renderer != nullptr && ownsRenderer) SDL_DestroyRenderer(renderer);
   if (surface != nullptr) SDL_FreeSurface(surface);
@@ -83,50 +119,106 @@ size_t Renderer::cachedTextureCount() const {
   return backend_->files.size() + backend_->uploads.size();
 }
 
-void* Renderer::TextureFor(const TextureRef& ref, Vector2* size) {
+void* Renderer::TextureFor(const TextureRef& ref, Vector2* size, bool upload) {
   if (ref.pixels != nullptr) {
     const Texture2D& pixels = *ref.pixels;
     if (pixels.width() == 0 || pixels.height() == 0) return nullptr;
+    if (size) *size = {static_cast<float>(pixels.width()), static_cast<float>(pixels.height())};
+    if (!upload) return nullptr;
     Backend::Upload& u = backend_->uploads[pixels.id()];
     if (u.texture != nullptr && (u.width != pixels.width() || u.height != pixels.height())) {
       SDL_DestroyTexture(u.texture);
       u.texture = nullptr;
     }
     if (u.texture == nullptr) {
-      u.texture = SDL_CreateTexture(backend_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    pixels.width(), pixels.height());
+      u.texture = MakeTexture(backend_->renderer, pixels);
       if (u.texture == nullptr) {
         backend_->uploads.erase(pixels.id());
         return nullptr;
       }
-      SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
       u.width = pixels.width(), u.height = pixels.height();
-      u.revision = pixels.revision() - 1;
+      u.revision = pixels.revision();
     }
     if (u.revision != pixels.revision()) {
-      SDL_UpdateTexture(u.texture, nullptr, pixels.pixels(), pixels.width() * 4);
+      Upload(u.texture, pixels);
       u.revision = pixels.revision();
     }
     u.lastUsed = frameNumber_;
-    if (size) *size = {static_cast<float>(u.width), static_cast<float>(u.height)};
     return u.texture;
   }
   if (ref.path == nullptr || ref.path->empty()) return nullptr;
   auto [it, added] = backend_->files.try_emplace(*ref.path);
   Backend::FileTexture& f = it->second;
   if (added) {
-    f.texture = IMG_LoadTexture(backend_->renderer, ref.path->c_str());
-    if (f.texture == nullptr) {
-      Log::Error("texture ", *ref.path, ": ", IMG_GetError());
-    } else {
-      SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(f.texture, SDL_ScaleModeLinear);
-      SDL_QueryTexture(f.texture, nullptr, nullptr, &f.width, &f.height);
-    }
+    std::string error;
+    f.pixels = Texture2D::LoadFile(*ref.path, &error);
+    if (f.pixels == nullptr) Log::Error("texture ", error);
   }
-  if (size) *size = {static_cast<float>(f.width), static_cast<float>(f.height)};
+  if (f.pixels == nullptr) return nullptr;
+  if (size) *size = {static_cast<float>(f.pixels->width()), static_cast<float>(f.pixels->height())};
+  if (upload && f.texture == nullptr) f.texture = MakeTexture(backend_->renderer, *f.pixels);
   return f.texture;
+}
+
+bool Renderer::DrawResized(const TextureRef& ref, const Vertex* v, const int* indices) {
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (!std::equal(indices, indices + 6, kQuad)) return false;
+  for (int i = 1; i < 4; ++i) {
+    if (!(v[i].color == v[0].color)) return false;
+  }
+  // Corners as DrawQuad makes them: top-left, bottom-left, bottom-right, top-right (a quarter turn
+  // would pair them the other way; it is left to the general path).
+  if (!Near(v[0].position.x, v[1].position.x) || !Near(v[2].position.x, v[3].position.x) ||
+      !Near(v[1].position.y, v[2].position.y) || !Near(v[0].position.y, v[3].position.y)) {
+    return false;
+  }
+  // Unmirrored: the picture's left on the left, its top (small v) at the top (large y).
+  if (!(v[1].position.x < v[2].position.x && v[1].position.y < v[0].position.y && v[1].uv.x < v[2].uv.x &&
+        v[0].uv.y < v[1].uv.y)) {
+    return false;
+  }
+  auto it = backend_->files.find(*ref.path);
+  if (it == backend_->files.end() || it->second.pixels == nullptr) return false;
+  const Texture2D& source = *it->second.pixels;
+  const float tw = static_cast<float>(source.width()), th = static_cast<float>(source.height());
+  int sx0, sx1, sy0, sy1;
+  if (!WholeTexel(v[1].uv.x * tw, &sx0) || !WholeTexel(v[2].uv.x * tw, &sx1) ||
+      !WholeTexel(v[0].uv.y * th, &sy0) || !WholeTexel(v[1].uv.y * th, &sy1)) {
+    return false;
+  }
+  // Whole pixels on screen: edges of neighbouring cells meet exactly, and nothing is filtered twice.
+  const float x0 = std::round(v[1].position.x), x1 = std::round(v[2].position.x);
+  const float y0 = std::round(v[1].position.y), y1 = std::round(v[0].position.y);
+  const int width = static_cast<int>(x1 - x0), height = static_cast<int>(y1 - y0);
+  if (width <= 0 || height <= 0) return true;  // thinner than a pixel: nothing to draw
+
+  void* sdlTexture = nullptr;
+  Rect uv{0, 0, 1, 1};
+  if (width == sx1 - sx0 && height == sy1 - sy0) {
+    sdlTexture = TextureFor(ref, nullptr);
+    uv = {v[1].uv.x, v[0].uv.y, v[2].uv.x - v[1].uv.x, v[1].uv.y - v[0].uv.y};
+  } else {
+    const Backend::ResizedKey key{&source, sx0, sy0, sx1 - sx0, sy1 - sy0, width, height};
+    Backend::Resized& r = backend_->resized[key];
+    if (r.texture == nullptr) {
+      Texture2D copy(width, height);
+      ResampleRect(source, key.x, key.y, key.w, key.h, copy);
+      r.texture = MakeTexture(backend_->renderer, copy);
+      r.bytes = static_cast<size_t>(width) * height * 4;
+      backend_->resizedBytes += r.bytes;
+    }
+    r.lastUsed = frameNumber_;
+    sdlTexture = r.texture;
+  }
+  if (sdlTexture == nullptr) return true;
+  const Vertex snapped[4] = {
+      {{x0, y1}, {uv.x, uv.y}, v[0].color},
+      {{x0, y0}, {uv.x, uv.y + uv.height}, v[0].color},
+      {{x1, y0}, {uv.x + uv.width, uv.y + uv.height}, v[0].color},
+      {{x1, y1}, {uv.x + uv.width, uv.y}, v[0].color},
+  };
+  Emit(sdlTexture, 0, snapped, 4, kQuad, 6);
+  return true;
 }
 
 Vector2 Renderer::TextureSize(const TextureRef& texture) {
@@ -138,10 +230,24 @@ Vector2 Renderer::TextureSize(const TextureRef& texture) {
 void Renderer::DrawTriangles(const TextureRef& texture, const Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount) {
   if (vertexCount <= 0 || indexCount <= 0) return;
+  if (texture.path != nullptr && vertexCount == 4 && indexCount == 6) {
+    TextureFor(texture, nullptr, false);  // loads the file's pixels
+    if (DrawResized(texture, vertices, indices)) return;
+  }
   void* sdlTexture = TextureFor(texture, nullptr);
   if (sdlTexture == nullptr && !texture.empty()) return;  // a texture that cannot be had draws nothing
+  Emit(sdlTexture, texture.pixels != nullptr ? texture.pixels->revision() : 0, vertices, vertexCount, indices,
+       indexCount);
+}
 
+void Renderer::Emit(void* sdlTexture, uint64_t revision, const Vertex* vertices, int vertexCount,
+                    const int* indices, int indexCount) {
+  if (batches_.empty() || batches_.back().texture != sdlTexture) {
+    batches_.push_back({sdlTexture, vertices_.size(), 0, indices_.size(), 0});
+  }
+  Batch& batch = batches_.back();
   const int base = static_cast<int>(vertices_.size());
+  const int batchBase = static_cast<int>(vertices_.size() - batch.firstVertex);
   const float h = targetHeight_;
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
@@ -149,21 +255,16 @@ void Renderer::DrawTriangles(const TextureRef& texture, const Vertex* vertices, 
     vertices_.push_back({v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
                          ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y});
   }
-  if (batches_.empty() || batches_.back().texture != sdlTexture) {
-    batches_.push_back({sdlTexture, indices_.size(), 0});
-  }
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] < 0 || indices[i] >= vertexCount) continue;
-    indices_.push_back(base + indices[i]);
+    indices_.push_back(batchBase + indices[i]);
   }
-  batches_.back().indexCount = indices_.size() - batches_.back().firstIndex;
+  batch.vertexCount = vertices_.size() - batch.firstVertex;
+  batch.indexCount = indices_.size() - batch.firstIndex;
 
   // What was drawn, for telling an unchanged frame: the texture, its contents' revision, the corners.
   frameHash_ = Mix(frameHash_, &sdlTexture, sizeof sdlTexture);
-  if (texture.pixels != nullptr) {
-    const uint64_t revision = texture.pixels->revision();
-    frameHash_ = Mix(frameHash_, &revision, sizeof revision);
-  }
+  frameHash_ = Mix(frameHash_, &revision, sizeof revision);
   frameHash_ = Mix(frameHash_, vertices_.data() + base, sizeof(RecordedVertex) * vertexCount);
   frameHash_ = Mix(frameHash_, indices, sizeof(int) * indexCount);
 }
@@ -193,6 +294,17 @@ bool Renderer::RecordCanvases(Color clear) {
       ++it;
     }
   }
+  auto& resized = backend_->resized;
+  for (auto it = resized.begin(); it != resized.end();) {
+    const uint64_t unused = frameNumber_ - it->second.lastUsed;
+    if (unused > kUnusedFramesKept || (backend_->resizedBytes > kResizedBytesKept && unused > 0)) {
+      SDL_DestroyTexture(it->second.texture);
+      backend_->resizedBytes -= it->second.bytes;
+      it = resized.erase(it);
+    } else {
+      ++it;
+    }
+  }
   if (frameHash_ == 0) frameHash_ = 1;  // 0 means "nothing submitted yet"
   return frameHash_ != lastSubmitted_;
 }
@@ -206,8 +318,8 @@ void Renderer::Submit() {
   const auto* vertices = reinterpret_cast<const SDL_Vertex*>(vertices_.data());
   for (const Batch& batch : batches_) {
     if (batch.indexCount == 0) continue;
-    SDL_RenderGeometry(r, static_cast<SDL_Texture*>(batch.texture), vertices,
-                       static_cast<int>(vertices_.size()), indices_.data() + batch.firstIndex,
+    SDL_RenderGeometry(r, static_cast<SDL_Texture*>(batch.texture), vertices + batch.firstVertex,
+                       static_cast<int>(batch.vertexCount), indices_.data() + batch.firstIndex,
                        static_cast<int>(batch.indexCount));
   }
   lastSubmitted_ = frameHash_;

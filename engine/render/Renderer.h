@@ -61,7 +61,9 @@ class Renderer final : public RenderContext {
   explicit Renderer(std::unique_ptr<Backend> backend);
 
   struct Batch {
-    void* texture;  // SDL_Texture*, null for plain colour
+    void* texture;       // SDL_Texture*, null for plain colour
+    size_t firstVertex;  // the batch's indices count from here: SDL looks at every vertex it is given
+    size_t vertexCount;
     size_t firstIndex;
     size_t indexCount;
   };
@@ -71,7 +73,13 @@ class Renderer final : public RenderContext {
     float u, v;
   };
 
-  void* TextureFor(const TextureRef& texture, Vector2* size);
+  // The SDL texture for `texture` (made on first use); with `upload` false only its size is wanted.
+  void* TextureFor(const TextureRef& texture, Vector2* size, bool upload = true);
+  // Draws an unrotated quad of a file texture from a copy resampled to its size on screen; false
+  // when the quad is not one (rotated, mirrored, several colours, a texel rectangle off the grid).
+  bool DrawResized(const TextureRef& texture, const Vertex* vertices, const int* indices);
+  void Emit(void* sdlTexture, uint64_t revision, const Vertex* vertices, int vertexCount, const int* indices,
+            int indexCount);
 
   std::unique_ptr<Backend> backend_;
   Color clear_;

@@ -5,11 +5,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -20,8 +23,8 @@ struct Renderer::Backend {
   bool ownsRenderer = true;
 
   struct FileTexture {
-    SDL_Texture* texture = nullptr;  // null: the file could not be loaded (not tried again)
-    int width = 0, height = 0;
+    std::shared_ptr<Texture2D> pixels;  // null: the file could not be loaded (not tried again)
+    SDL_Texture* texture = nullptr;     // made when a quad needs the whole texture
   };
   std::unordered_map<std::string, FileTexture> files;
   struct Upload {
@@ -31,6 +34,28 @@ struct Renderer::Backend {
     uint64_t lastUsed = 0;
   };
   std::unordered_map<uint64_t, Upload> uploads;
+  // Parts of file textures resampled to the exact pixel size they are drawn at, so that a sprite
+  // drawn unrotated is one unscaled copy: sharp, and what the software renderer copies fastest.
+  struct ResizedKey {
+    const Texture2D* source;
+    int x, y, w, h;     // texels of the source
+    int width, height;  // pixels on screen
+    bool operator==(const ResizedKey&) const = default;
+  };
+  struct ResizedHash {
+    size_t operator()(const ResizedKey& k) const {
+      size_t h = std::hash<const void*>()(k.source);
+      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ static_cast<size_t>(v);
+      return h;
+    }
+  };
+  struct Resized {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+    size_t bytes = 0;
+  };
+  std::unordered_map<ResizedKey, Resized, ResizedHash> resized;
+  size_t resizedBytes = 0;
   std::vector<Canvas::DrawItem> drawList;
 
   ~Backend();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -46,6 +48,15 @@ bool Repeats(Key key) {
   return key == Key::Backspace || key == Key::Delete || key == Key::Left || key == Key::Right;
 }
 
+// Whether the machine has a GPU that SDL's accelerated renderers would run on. Without one they
+// run on a software GL, slower to start and several times larger than SDL's own software renderer.
+// BOMBCLEAR_RENDERER=gpu or =software overrides the guess.
+bool HasGpu() {
+  if (const char* choice = std::getenv("BOMBCLEAR_RENDERER")) return std::string(choice) != "software";
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
@@ -54,6 +65,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     return nullptr;
   };
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const bool software = options.software || options.headless || !HasGpu();
+  if (software) {
+    // Otherwise SDL would show the software renderer's picture through a GL context of its own:
+    // a software GL where there is no GPU, which costs far more memory and time than the copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   // Touches are real touches here; SDL must not also report them as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -71,7 +88,6 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   if (window->window_ == nullptr) return fail("window");
 
   auto backend = std::make_unique<Renderer::Backend>();
-  const bool software = options.software || options.headless;
   if (!software) backend->renderer = SDL_CreateRenderer(W(window->window_), -1, SDL_RENDERER_ACCELERATED);
   if (backend->renderer == nullptr) {
     backend->renderer = SDL_CreateRenderer(W(window->window_), -1, SDL_RENDERER_SOFTWARE);

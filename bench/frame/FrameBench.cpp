@@ -1,0 +1,160 @@
+// bench_frame: what a frame of the largest board costs with SDL's software renderer under the
+// offscreen video driver, idle and while the board is panned, against the frame budget; and the
+// start-up: process start to the first frame presented, and the resident memory then.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessServices.h"
+#include "app/MainScene.h"
+#include "board/BoardComponents.h"
+#include "board/BombClearManager.h"
+#include "board/Defines.h"
+#include "engine/assets/DataDirectory.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Frame.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+constexpr double kBudgetMs = 4.0;
+
+double MonotonicSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// When this process started, on the monotonic clock (the kernel's boot-time clock, which /proc
+// counts in clock ticks).
+double ProcessStartSeconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;  // field 22: starttime
+  timespec boot{};
+  clock_gettime(CLOCK_BOOTTIME, &boot);
+  const double sinceBoot = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+  const double startSinceBoot = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return MonotonicSeconds() - (sinceBoot - startSinceBoot);
+}
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+struct Figures {
+  double median, p95, cpuMean;
+};
+
+Figures Summarise(std::vector<double> wall, double cpuTotal) {
+  std::sort(wall.begin(), wall.end());
+  return {wall[wall.size() / 2] * 1e3, wall[wall.size() * 95 / 100] * 1e3, cpuTotal / wall.size() * 1e3};
+}
+
+void Print(const char* name, const Figures& f) {
+  std::printf("%-34s median %6.3f ms  p95 %6.3f ms  cpu %6.3f ms   budget %.1f ms  (%.2fx of budget)\n", name,
+              f.median, f.p95, f.cpuMean, kBudgetMs, f.median / kBudgetMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double processStart = ProcessStartSeconds();
+  int frames = 600;
+  if (argc > 1) frames = std::max(10, std::atoi(argv[1]));
+
+  engine::Window::Options options;
+  options.headless = true;
+  std::fprintf(stderr, "rss start %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
+  auto window = engine::Window::Open(options);
+  std::fprintf(stderr, "rss window %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
+  if (!window) {
+    std::fprintf(stderr, "bench_frame: no offscreen window\n");
+    return 1;
+  }
+  const auto dataDir = std::filesystem::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dataDir);
+  engine::Log::SetQuiet(true);
+  engine::PlayerPrefs::OpenInDirectory(dataDir);
+  engine::TemplateLoader::Install();
+  bombclear::RegisterBoardComponents();
+  bombclear::app::HeadlessServices services;
+  bombclear::BoardServices::Set(&services);
+  bombclear::Defines::SetDifficulty(3);  // expert: 26 × 35
+
+  engine::Time::UseVirtualClock(true);
+  bombclear::BombClearManager* board = bombclear::app::BuildMainScene();
+  std::fprintf(stderr, "rss scene %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
+  engine::Frame::Tick(0);
+  board->ReStart();
+  std::fprintf(stderr, "rss board %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
+  engine::Frame::Tick(1.0f / 60);
+  engine::Renderer& renderer = window->renderer();
+  renderer.RecordCanvases();
+  renderer.Submit();
+  renderer.Present();
+  const double firstFrame = MonotonicSeconds();
+  const long rssFirst = ResidentKiB();
+
+  std::printf("bench_frame: board %d x %d, %dx%d pixels, renderer %s, %d frames per case\n",
+              board->elementsArray.columns(), board->elementsArray.rows(), renderer.width(),
+              renderer.height(), renderer.name().c_str(), frames);
+  std::printf("%-34s %.1f ms (offscreen; the window under Xvfb: bench/frame/startup.sh)\n",
+              "process start -> first frame", (firstFrame - processStart) * 1e3);
+  std::printf("%-34s %.1f MiB\n", "resident memory at first frame", static_cast<double>(rssFirst) / 1024);
+
+  const auto run = [&](bool pan, bool forceDraw) {
+    engine::Transform& content = engine::SceneManager::ActiveScene().Find("Canvas/Content")->transform();
+    std::vector<double> wall;
+    const double cpu0 = CpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+      const double t0 = MonotonicSeconds();
+      if (pan) content.SetAnchoredPosition({120 * std::sin(i * 0.05f), 80 * std::cos(i * 0.07f)});
+      engine::Frame::Tick(1.0f / 60);
+      if (renderer.RecordCanvases() || forceDraw) {
+        renderer.Submit();
+        renderer.Present();
+      }
+      wall.push_back(MonotonicSeconds() - t0);
+    }
+    content.SetAnchoredPosition({0, 0});
+    return Summarise(wall, CpuSeconds() - cpu0);
+  };
+  Print("idle frame (unchanged, not drawn)", run(false, false));
+  Print("idle frame, drawn anyway", run(false, true));
+  Print("panning frame", run(true, false));
+
+  engine::SceneManager::Reset();
+  bombclear::BoardServices::Set(nullptr);
+  engine::PlayerPrefs::Close();
+  std::filesystem::remove_all(dataDir);
+  return 0;
+}
