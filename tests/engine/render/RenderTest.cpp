@@ -1,0 +1,208 @@
+// The renderer draws what the canvases hold: pixels read back from a headless frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/device/Screen.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resample.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Texture2D;
+
+constexpr int kSize = 100;
+
+// Colours read back as bytes; compare with a little room for rounding and filtering.
+void ExpectColor(const Texture2D& frame, int x, int yFromBottom, Color want, const char* where) {
+  const Color got = frame.GetPixel(x, frame.height() - 1 - yFromBottom);
+  const float tolerance = 3.0f / 255;
+  EXPECT_NEAR(got.r, want.r, tolerance) << where;
+  EXPECT_NEAR(got.g, want.g, tolerance) << where;
+  EXPECT_NEAR(got.b, want.b, tolerance) << where;
+}
+
+class RenderTest : public support::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    engine::Screen::SetSize(kSize, kSize);
+    std::string error;
+    renderer_ = engine::Renderer::CreateOffscreen(kSize, kSize, &error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    canvas_ = GameObject::Create("Canvas");
+    canvas_->AddComponent<engine::Canvas>();  // one unit = one pixel; origin at the screen's centre
+  }
+  void TearDown() override {
+    ResetEngine();
+    renderer_.reset();
+    engine::Screen::Reset();
+    EngineFixture::TearDown();
+  }
+
+  // An image of a plain colour over the rectangle x, y (from the bottom-left of the screen), w, h.
+  GameObject* Box(const char* name, float x, float y, float w, float h, Color color,
+                  GameObject* parent = nullptr) {
+    GameObject* o = GameObject::Create(name, parent != nullptr ? parent : canvas_);
+    o->transform().SetSizeDelta({w, h});
+    o->transform().SetAnchoredPosition({x + w / 2 - kSize / 2.0f, y + h / 2 - kSize / 2.0f});
+    o->AddComponent<Image>()->SetColor(color);
+    return o;
+  }
+
+  std::shared_ptr<Texture2D> Frame() {
+    renderer_->RecordCanvases({0, 0, 0, 1});
+    std::string error;
+    auto frame = renderer_->ReadFrame(&error);
+    EXPECT_NE(frame, nullptr) << error;
+    return frame;
+  }
+
+  std::unique_ptr<engine::Renderer> renderer_;
+  GameObject* canvas_ = nullptr;
+};
+
+TEST_F(RenderTest, ColoursOrderAndAlphaReachThePixels) {
+  Box("Red", 0, 0, 50, 100, {1, 0, 0, 1});
+  Box("Blue", 25, 50, 50, 50, {0, 0, 1, 0.5f});  // drawn after red: half over it
+  GameObject* faded = Box("Green", 60, 0, 40, 40, {0, 1, 0, 1});
+  faded->AddComponent<engine::CanvasGroup>()->SetAlpha(0.25f);
+
+  auto frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  ExpectColor(*frame, 10, 10, {1, 0, 0}, "red alone");
+  ExpectColor(*frame, 40, 75, {0.5f, 0, 0.5f}, "blue at half over red");
+  ExpectColor(*frame, 70, 75, {0, 0, 0.5f}, "blue at half over the clear colour");
+  ExpectColor(*frame, 80, 20, {0, 0.25f, 0}, "green faded by its group");
+  ExpectColor(*frame, 80, 60, {0, 0, 0}, "nothing");
+}
+
+TEST_F(RenderTest, SpritesDrawTheirTexelsScaledAndRotated) {
+  // A 4 × 4 picture with four coloured quadrants, as an atlas file.
+  support::TempDir dir;
+  Texture2D picture(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool right = x >= 2, bottom = y >= 2;
+      picture.SetPixel(x, y,
+                       right ? (bottom ? Color{1, 1, 0, 1} : Color{0, 1, 0, 1})
+                             : (bottom ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1}));
+    }
+  }
+  ASSERT_TRUE(picture.SavePng(dir / "atlas.png"));
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->texture = (dir / "atlas.png").string();
+  sprite->rect = {0, 0, 4, 4};
+
+  GameObject* o = Box("Sprite", 10, 10, 80, 80, {1, 1, 1, 1});
+  o->GetComponent<Image>()->SetSprite(sprite);
+  auto frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  ExpectColor(*frame, 25, 75, {1, 0, 0}, "top-left texels at the top left");
+  ExpectColor(*frame, 75, 75, {0, 1, 0}, "top-right");
+  ExpectColor(*frame, 25, 25, {0, 0, 1}, "bottom-left");
+  ExpectColor(*frame, 75, 25, {1, 1, 0}, "bottom-right");
+  ExpectColor(*frame, 5, 5, {0, 0, 0}, "outside");
+
+  // A quarter turn counter-clockwise takes the top-left quadrant to the bottom left.
+  o->transform().SetLocalRotation(90);
+  frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  ExpectColor(*frame, 25, 25, {1, 0, 0}, "rotated: red at the bottom left");
+  ExpectColor(*frame, 75, 75, {1, 1, 0}, "rotated: yellow at the top right");
+}
+
+TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
+  GameObject* o = Box("Box", 0, 0, 10, 10, {1, 0, 0, 1});
+  EXPECT_TRUE(renderer_->RecordCanvases());
+  renderer_->Submit();
+  EXPECT_FALSE(renderer_->RecordCanvases());
+  o->GetComponent<Image>()->SetColor({0, 1, 0, 1});
+  EXPECT_TRUE(renderer_->RecordCanvases());
+  renderer_->Submit();
+  o->transform().SetAnchoredPosition({3, 0});
+  EXPECT_TRUE(renderer_->RecordCanvases());
+  renderer_->Invalidate();
+  renderer_->Submit();
+  EXPECT_FALSE(renderer_->RecordCanvases());
+}
+
+TEST_F(RenderTest, RawImageShowsItsTextureAndFollowsChanges) {
+  auto texture = std::make_shared<Texture2D>(2, 1);
+  texture->SetPixel(0, 0, {1, 0, 0, 1});
+  texture->SetPixel(1, 0, {0, 0, 1, 1});
+  GameObject* o = GameObject::Create("Raw", canvas_);
+  o->transform().SetSizeDelta({kSize, kSize});
+  o->AddComponent<engine::RawImage>()->SetTexture(texture);
+  auto frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  ExpectColor(*frame, 10, 50, {1, 0, 0}, "left texel");
+  ExpectColor(*frame, 90, 50, {0, 0, 1}, "right texel");
+  texture->SetPixel(0, 0, {0, 1, 0, 1});
+  frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  ExpectColor(*frame, 10, 50, {0, 1, 0}, "left texel after the change");
+}
+
+TEST_F(RenderTest, TextDrawsGlyphsOfEveryLanguageInItsColour) {
+  for (char32_t c : {U'A', U'中', U'國', U'あ', U'ア', U'한'})
+    EXPECT_TRUE(engine::Font::HasGlyph(c)) << int(c);
+  GameObject* o = GameObject::Create("Text", canvas_);
+  o->transform().SetSizeDelta({kSize, kSize});
+  auto* text = o->AddComponent<engine::Text>();
+  text->SetText("中");
+  text->SetFontSize(80);
+  text->SetAlignment(engine::TextAnchor::MiddleCenter);
+  text->SetColor({0, 1, 0, 1});
+  auto frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  // The ideograph's vertical stroke runs through the middle; the corners stay clear.
+  int lit = 0;
+  for (int y = 20; y < 80; ++y) lit += frame->GetPixel(50, y).g > 0.5f ? 1 : 0;
+  EXPECT_GT(lit, 40);
+  ExpectColor(*frame, 2, 2, {0, 0, 0}, "corner");
+  EXPECT_EQ(frame->GetPixel(50, 50).r, 0.0f);
+}
+
+TEST(Resample, AreaAverageAndNoBleedFromNeighbours) {
+  Texture2D source(6, 2);
+  // Texels 1..4 of both rows: white, black, white, black; 0 and 5 red neighbours.
+  for (int y = 0; y < 2; ++y) {
+    source.SetPixel(0, y, {1, 0, 0, 1});
+    source.SetPixel(5, y, {1, 0, 0, 1});
+    for (int x = 1; x <= 4; ++x) source.SetPixel(x, y, x % 2 == 1 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+  }
+  Texture2D half(2, 1);
+  engine::ResampleRect(source, 1, 0, 4, 2, half);
+  for (int x = 0; x < 2; ++x) {
+    const Color c = half.GetPixel(x, 0);
+    EXPECT_NEAR(c.r, 0.5f, 1.0f / 255);
+    EXPECT_NEAR(c.g, 0.5f, 1.0f / 255);
+  }
+  // Transparent texels add no colour: a transparent red texel beside an opaque blue one gives blue
+  // at half coverage, not purple.
+  Texture2D edge(2, 1);
+  edge.SetPixel(0, 0, {1, 0, 0, 0});
+  edge.SetPixel(1, 0, {0, 0, 1, 1});
+  Texture2D one(1, 1);
+  engine::ResampleRect(edge, 0, 0, 2, 1, one);
+  EXPECT_NEAR(one.GetPixel(0, 0).b, 1, 1.0f / 255);
+  EXPECT_NEAR(one.GetPixel(0, 0).a, 0.5f, 1.0f / 255);
+}
+
+}  // namespace
