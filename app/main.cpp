@@ -1,35 +1,25 @@
 // bombclear: the game. Until its screens exist it opens the main scene on the board of the stored
-// difficulty: the board on its background panel inside the UI canvas.
+// difficulty, in its scroll view, played with the mouse, touches and the wheel.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessServices.h"
-#include "app/MainScene.h"
-#include "board/BoardComponents.h"
-#include "board/BombClearManager.h"
-#include "board/Defines.h"
-#include "engine/assets/DataDirectory.h"
-#include "engine/assets/TemplateLoader.h"
+#include "app/Game.h"
 #include "engine/automation/ScriptPlayer.h"
-#include "engine/core/Frame.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MainLoop.h"
 #include "engine/render/Window.h"
 
 namespace {
 
-using bombclear::BombClearManager;
-
 int Run(const bombclear::app::CommandLine& line) {
+  // A headless run has no one to listen: don't probe the sound card.
+  if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   // The window first: it is what the player waits for.
   engine::Window::Options options;
   options.width = line.windowWidth;
@@ -54,22 +44,7 @@ int Run(const bombclear::app::CommandLine& line) {
         [&window](const std::string& file) { return window->renderer().SaveScreenshot(file); });
   }
 
-  const auto dataDir = engine::DataDirectory::Resolve(line.dataDir);
-  engine::DataDirectory::Set(dataDir);
-  engine::Log::SetFile(dataDir / "bombclear.log");
-  engine::PlayerPrefs::OpenInDirectory(dataDir);
-  if (line.seed) engine::Random::InitState(*line.seed);
-  engine::TemplateLoader::Install();
-  bombclear::RegisterBoardComponents();
-  bombclear::app::HeadlessServices services;
-  bombclear::BoardServices::Set(&services);
-
-  BombClearManager* board = bombclear::app::BuildMainScene();
-  engine::Frame::Tick(0);
-  board->ReStart();
-  engine::Log::Info("bombclear: difficulty ", bombclear::Defines::Difficulty(), ", ",
-                    board->elementsArray.rows(), " x ", board->elementsArray.columns(), " cells, ",
-                    board->NumberOfMine, " mines; renderer ", window->renderer().name());
+  bombclear::app::Game game({.dataDir = line.dataDir, .seed = line.seed});
 
   engine::MainLoop::Options loop;
   loop.frames = line.frames;
@@ -90,9 +65,6 @@ int Run(const bombclear::app::CommandLine& line) {
     status = 1;
   }
 
-  engine::SceneManager::Reset();
-  bombclear::BoardServices::Set(nullptr);
-  engine::PlayerPrefs::Close();
   return status;
 }
 

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessServices.h"
-#include "app/MainScene.h"
+#include "app/Game.h"
 #include "board/BoardComponents.h"
 #include "board/BombClearManager.h"
 #include "board/Defines.h"
@@ -93,9 +92,7 @@ int main(int argc, char** argv) {
 
   engine::Window::Options options;
   options.headless = true;
-  std::fprintf(stderr, "rss start %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
   auto window = engine::Window::Open(options);
-  std::fprintf(stderr, "rss window %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
   if (!window) {
     std::fprintf(stderr, "bench_frame: no offscreen window\n");
     return 1;
@@ -104,18 +101,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dataDir);
   engine::Log::SetQuiet(true);
   engine::PlayerPrefs::OpenInDirectory(dataDir);
-  engine::TemplateLoader::Install();
-  bombclear::RegisterBoardComponents();
-  bombclear::app::HeadlessServices services;
-  bombclear::BoardServices::Set(&services);
   bombclear::Defines::SetDifficulty(3);  // expert: 26 × 35
+  engine::PlayerPrefs::Close();
 
   engine::Time::UseVirtualClock(true);
-  bombclear::BombClearManager* board = bombclear::app::BuildMainScene();
-  std::fprintf(stderr, "rss scene %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
-  engine::Frame::Tick(0);
-  board->ReStart();
-  std::fprintf(stderr, "rss board %ld t=%.1f\n", ResidentKiB(), (MonotonicSeconds() - processStart) * 1e3);
+  bombclear::app::Game game({.dataDir = dataDir, .seed = 1});
+  bombclear::BombClearManager* board = &game.board();
   engine::Frame::Tick(1.0f / 60);
   engine::Renderer& renderer = window->renderer();
   renderer.RecordCanvases();
@@ -132,7 +123,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %.1f MiB\n", "resident memory at first frame", static_cast<double>(rssFirst) / 1024);
 
   const auto run = [&](bool pan, bool forceDraw) {
-    engine::Transform& content = engine::SceneManager::ActiveScene().Find("Canvas/Content")->transform();
+    engine::Transform& content = engine::SceneManager::ActiveScene().Find("Canvas/BoardView/Viewport/Content")->transform();
     std::vector<double> wall;
     const double cpu0 = CpuSeconds();
     for (int i = 0; i < frames; ++i) {

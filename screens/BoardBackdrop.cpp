@@ -1,8 +1,9 @@
-#include "app/BoardBackdrop.h"
+#include "screens/BoardBackdrop.h"
 
+#include "engine/core/CloneRemap.h"
 #include "engine/core/GameObject.h"
 
-namespace bombclear::app {
+namespace bombclear {
 
 void BoardBackdrop::Follow() {
   engine::Transform* grid = grid_.get();
@@ -24,4 +25,6 @@ void BoardBackdrop::Follow() {
       {at.x + (2 * pivot.x - 1) * margin_ * scale.x, at.y + (2 * pivot.y - 1) * margin_ * scale.y, at.z});
 }
 
-}  // namespace bombclear::app
+void BoardBackdrop::RemapReferences(const engine::CloneMap& map) { grid_ = engine::Remap(grid_, map); }
+
+}  // namespace bombclear

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
-namespace bombclear::app {
+namespace bombclear {
 
 // The board's background panel: a sibling drawn before the grid container that follows it, so the
 // panel frames the grid with a margin whatever its size (set at each new round), position and zoom.
@@ -17,10 +17,11 @@ class BoardBackdrop : public engine::ComponentOf<BoardBackdrop> {
 
  protected:
   void LateUpdate() override { Follow(); }
+  void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   engine::Ref<engine::Transform> grid_;
   float margin_ = 16;
 };
 
-}  // namespace bombclear::app
+}  // namespace bombclear

@@ -1,0 +1,77 @@
+#include "tests/e2e/GameFixture.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/automation/ScriptPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/MainLoop.h"
+#include "engine/ui/Canvas.h"
+
+namespace bombclear::e2e {
+
+void GameFixture::SetUp() {
+  EngineFixture::SetUp();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::Log::SetQuiet(true);
+  std::string error;
+  window = engine::Window::Open({.width = 540, .height = 960, .headless = true}, &error);
+  ASSERT_NE(window, nullptr) << error;
+  game = std::make_unique<app::Game>(app::Game::Options{.dataDir = dataDir.Path(), .seed = 7});
+  Play("wait 0.1");  // the layout settles
+}
+
+void GameFixture::TearDown() {
+  game.reset();
+  window.reset();
+  engine::Log::SetQuiet(false);
+  EngineFixture::TearDown();
+}
+
+void GameFixture::Play(const std::string& text) {
+  std::string error;
+  auto script = engine::Script::Parse(text, error);
+  ASSERT_TRUE(script) << error;
+  engine::ScriptPlayer player(
+      std::move(*script), [] { return static_cast<float>(engine::Screen::height()); }, engine::Input::Feed,
+      [this](const std::string& file) { return window->renderer().SaveScreenshot(file); });
+  engine::MainLoop::Options loop;
+  loop.frames = 60 * 60;
+  loop.beforeFrame = [&player](float seconds) { player.Advance(seconds); };
+  loop.done = [&player] { return player.finished(); };
+  engine::MainLoop::Run(*window, loop);
+  ASSERT_TRUE(player.finished()) << "script did not finish: " << text;
+  EXPECT_EQ(player.error(), "");
+}
+
+engine::Vector2 GameFixture::CellPoint(int x, int y) const {
+  const engine::Transform& cell = game->board().elementsArray(x, y)->transform();
+  const engine::Rect r = cell.rect();
+  const engine::Vector2 world = cell.LocalToWorld().Apply({r.x + r.width / 2, r.y + r.height / 2});
+  const engine::Canvas* canvas = game->board().elementsArray(x, y)->m_image->canvas();
+  const engine::Vector2 screen = canvas->rootCanvas()->WorldToScreen(world);
+  return {screen.x, static_cast<float>(engine::Screen::height()) - screen.y};
+}
+
+std::string GameFixture::At(int x, int y) const {
+  const engine::Vector2 p = CellPoint(x, y);
+  std::ostringstream text;
+  text << p.x << " " << p.y;
+  return text.str();
+}
+
+std::shared_ptr<engine::Texture2D> GameFixture::Frame() {
+  std::string error;
+  auto frame = window->renderer().ReadFrame(&error);
+  EXPECT_NE(frame, nullptr) << error;
+  return frame;
+}
+
+void GameFixture::PlaceMines(const std::vector<std::pair<int, int>>& mines) {
+  board().isLoadBomb = true;
+  for (auto [x, y] : mines) Cell(x, y).elementTag = ElementTag::Bomb;
+}
+
+}  // namespace bombclear::e2e
