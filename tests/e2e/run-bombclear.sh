@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs the bombclear program the way a player starts it, headless: a fresh data directory, then one
+# whose preferences file is garbage; both must start, draw and write a screenshot.
+set -euo pipefail
+bombclear=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy
+
+"$bombclear" --headless --data-dir "$work/fresh" --seed 5 --frames 3 --screenshot "$work/fresh.png"
+[[ -s "$work/fresh.png" ]] || { echo "no screenshot from a fresh start"; exit 1; }
+
+mkdir -p "$work/corrupt"
+head -c 4096 /dev/urandom > "$work/corrupt/prefs.db"
+"$bombclear" --headless --data-dir "$work/corrupt" --frames 3 --screenshot "$work/corrupt.png"
+[[ -s "$work/corrupt.png" ]] || { echo "no screenshot after a corrupt preferences file"; exit 1; }
+ls "$work/corrupt" | grep -q 'prefs.db.corrupt' || { echo "the corrupt preferences file was not kept aside"; exit 1; }
+
+printf 'tap 270 480\nwait 0.2\nscreenshot %s\n' "$work/scripted.png" > "$work/script.txt"
+"$bombclear" --headless --data-dir "$work/fresh" --script "$work/script.txt"
+[[ -s "$work/scripted.png" ]] || { echo "the script wrote no screenshot"; exit 1; }
+
+if "$bombclear" --frames nope 2>/dev/null; then echo "a bad argument was accepted"; exit 1; fi
+echo "bombclear starts, draws and plays scripts"
