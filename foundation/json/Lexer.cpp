@@ -344,6 +344,14 @@ bool Lexer::ScanNumber() {
     const char* p = pos_;
     const char* e = end_;
     auto digits = [&] {
+      while (e - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (((word & 0xF0F0F0F0F0F0F0F0ULL) |
+             (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) != 0x3333333333333333ULL)
+          break;
+        p += 8;
+      }
       while (p < e && IsDigit(*p)) ++p;
     };
     bool fine = true;

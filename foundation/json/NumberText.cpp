@@ -2,8 +2,31 @@
 
 #include <bit>
 #include <cfloat>
+#include <cstring>
 
 namespace PelPlugin::Data::Json {
+
+namespace {
+
+// Eight digits at once: long mantissas (coordinates have 15-17 digits) dominate number parsing.
+bool EightDigitsAt(const char* p, const char* end, uint64_t& word) {
+  if (end - p < 8) return false;
+  std::memcpy(&word, p, 8);
+  return (((word & 0xF0F0F0F0F0F0F0F0ULL) |
+           (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) == 0x3333333333333333ULL);
+}
+
+// The value of eight ASCII digits, the first in the lowest byte.
+uint32_t EightDigitsValue(uint64_t word) {
+  word -= 0x3030303030303030ULL;
+  word = word * 10 + (word >> 8);
+  word = (((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+          (((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+         32;
+  return static_cast<uint32_t>(word);
+}
+
+}  // namespace
 
 DecimalParts SplitNumber(std::string_view text) {
   DecimalParts parts;
@@ -23,12 +46,31 @@ DecimalParts SplitNumber(std::string_view text) {
     if (c != '0') parts.exact = false;
     return true;  // dropped: the value's scale grows by one digit
   };
-  for (; p < end && *p >= '0' && *p <= '9'; ++p)
+  // Once a significant digit is in, runs of eight that still fit the mantissa go in at once.
+  uint64_t word;
+  auto take_eight = [&] {
+    if (parts.digits == 0 || parts.digits > 11 || !EightDigitsAt(p, end, word)) return false;
+    parts.mantissa = parts.mantissa * 100000000ULL + EightDigitsValue(word);
+    parts.digits += 8;
+    p += 8;
+    return true;
+  };
+  while (p < end && *p >= '0' && *p <= '9') {
+    if (take_eight()) continue;
     if (take(*p)) ++parts.exponent;
+    ++p;
+  }
   if (p < end && *p == '.') {
     parts.fraction = true;
-    for (++p; p < end && *p >= '0' && *p <= '9'; ++p)
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') {
+      if (take_eight()) {
+        parts.exponent -= 8;
+        continue;
+      }
       if (!take(*p)) --parts.exponent;
+      ++p;
+    }
     // Zeros before the first significant digit still shift the scale.
   }
   if (p < end && (*p == 'e' || *p == 'E')) {
@@ -50,9 +92,13 @@ std::optional<float> QuickFloat(const DecimalParts& parts) {
   if (parts.exponent < -22 || parts.exponent > 22) return std::nullopt;
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  // Powers of ten up to 1e22 are exact doubles, so this is within about one double ulp of the value.
+  static constexpr double kInversePowers[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                              1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                              1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+  // Powers of ten up to 1e22 are exact doubles and their inverses are within half an ulp, so this
+  // is within about two double ulps of the value (a multiplication is much cheaper than a division).
   double value = static_cast<double>(parts.mantissa);
-  value = parts.exponent < 0 ? value / kPowers[-parts.exponent] : value * kPowers[parts.exponent];
+  value = parts.exponent < 0 ? value * kInversePowers[-parts.exponent] : value * kPowers[parts.exponent];
   if (value > FLT_MAX || value < FLT_MIN) return std::nullopt;
   // The 29 low mantissa bits are what rounding to float drops; next to the half-way pattern the
   // approximation could round the wrong way.
