@@ -49,6 +49,44 @@ void JObject::Set(std::string_view name, JTokenRef token) {
     RebuildIndex();
 }
 
+void JObject::AdoptMembers(std::string* keys, JTokenRef* values, size_t count) {
+  members_.reserve(members_.size() + count);
+  bool repeated = false;
+  for (size_t i = 0; i < count; ++i) {
+    values[i]->SetName(keys[i]);
+    members_.push_back({std::move(keys[i]), std::move(values[i])});
+  }
+  // One pass over the finished list finds repeated names: pairwise for a few members, else while
+  // the index is built.
+  if (members_.size() <= kLinearSearchLimit) {
+    for (size_t i = 1; i < members_.size() && !repeated; ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (members_[j].key == members_[i].key) {
+          repeated = true;
+          break;
+        }
+  } else {
+    size_t capacity = 16;
+    while (capacity < members_.size() * 2) capacity *= 2;
+    index_.assign(capacity, 0);
+    size_t mask = capacity - 1;
+    for (size_t i = 0; i < members_.size() && !repeated; ++i) {
+      size_t slot = HashOf(members_[i].key) & mask;
+      for (; index_[slot] != 0; slot = (slot + 1) & mask) {
+        if (members_[index_[slot] - 1].key == members_[i].key) {
+          repeated = true;
+          break;
+        }
+      }
+      index_[slot] = static_cast<uint32_t>(i + 1);
+    }
+  }
+  if (!repeated) return;
+  std::vector<JObjectMember> listed = std::move(members_);
+  Clear();
+  for (JObjectMember& member : listed) Set(member.key, std::move(member.value));
+}
+
 bool JObject::Remove(std::string_view name) {
   int32_t position = Find(name);
   if (position < 0) return false;

@@ -64,6 +64,10 @@ class JObject final : public JCollection, public IToJson {
   static JObjectRef OptParse(std::string_view text, JObjectRef def);
 
  private:
+  friend class ParsedObject;
+  // Takes the members of a parsed object in text order: names are moved in, each token is named,
+  // and a repeated name keeps its first position with the last value, as Set would.
+  void AdoptMembers(std::string* keys, JTokenRef* values, size_t count);
   JObjectRef Self() const { return JObjectRef(const_cast<JObject*>(this)); }
   // Position of the member, or -1.
   int32_t Find(std::string_view name) const;

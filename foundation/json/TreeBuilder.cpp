@@ -19,6 +19,14 @@
 
 namespace PelPlugin::Data::Json {
 
+// Hands a parsed object its members without a lookup per member.
+class ParsedObject {
+ public:
+  static void Fill(JObject& object, std::string* keys, JTokenRef* values, size_t count) {
+    object.AdoptMembers(keys, values, count);
+  }
+};
+
 namespace {
 
 constexpr int32_t kNumber = Symbol(ParserToken::Number);
@@ -131,8 +139,7 @@ class Builder {
     JTokenRef collection;
     if (frame.object) {
       auto object = Make<JObject>();
-      object->Reserve(static_cast<int32_t>(count));
-      for (size_t i = frame.first; i < values_.size(); ++i) object->Set(keys_[i], std::move(values_[i]));
+      ParsedObject::Fill(*object, keys_.data() + frame.first, values_.data() + frame.first, count);
       collection = std::move(object);
     } else {
       auto array = Make<JArray>();

@@ -60,7 +60,22 @@ TEST(JsonObject, SettingKeepsOrderAndNames) {
 }
 
 TEST(JsonObject, DuplicateNamesKeepTheLastValueAtTheFirstPosition) {
-  EXPECT_EQ(ObjectOf(R"({"a":1,"b":2,"a":3})")->ToString(), R"({"a":3,"b":2})");
+  // Parsing checks small objects pairwise and large ones through the index.
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+      {R"({"a":1,"a":2,"a":3})", R"({"a":3})"},
+      {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"b":10,"j":11})",
+       R"({"a":1,"b":10,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":11})"},
+  };
+  for (const auto& [text, expected] : cases) {
+    JObjectRef object = ObjectOf(text);
+    EXPECT_EQ(object->ToString(), expected) << text;
+    for (const JObjectMember& member : object->Members()) EXPECT_EQ(member.value->Name(), member.key) << text;
+  }
+  JObjectRef large = ObjectOf(cases[2].first);
+  EXPECT_EQ(large["b"]->AsInt(), 10);
+  EXPECT_EQ(large["j"]->AsInt(), 11);
+  EXPECT_EQ(large->Count(), 10);
 }
 
 // Large objects switch to a hash index; lookups, replacement and removal must stay right.
