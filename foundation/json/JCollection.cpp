@@ -34,6 +34,10 @@ JCollectionRef JCollection::OptCollection(JCollectionRef) const {
 }
 
 void JCollection::Write(JsonWriter& writer) const {
+  if (!writer.PrettyPrint()) {
+    writer.WriteCompactTree(*this);
+    return;
+  }
   // Depth-first with an explicit stack: a frame per open collection and the next item to write.
   struct Frame {
     const JObjectMember* members;  // objects

@@ -5,6 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/json/JArray.h"
+#include "foundation/json/JBool.h"
+#include "foundation/json/JDouble.h"
+#include "foundation/json/JFloat.h"
+#include "foundation/json/JInt.h"
+#include "foundation/json/JLong.h"
+#include "foundation/json/JObject.h"
+#include "foundation/json/JString.h"
 #include "foundation/json/JsonException.h"
 #include "foundation/json/NumberFormat.h"
 #include "foundation/json/Utf8Text.h"
@@ -31,6 +39,13 @@ void AppendUnitEscape(std::string& out, uint32_t unit) {
                   kHex[(unit >> 4) & 0xF],
                   kHex[unit & 0xF]};
   out.append(text, 6);
+}
+
+template <class I>
+void AppendInteger(std::string& out, I value) {
+  char text[24];
+  auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, static_cast<size_t>(result.ptr - text));
 }
 
 template <class T>
@@ -145,7 +160,11 @@ inline void JsonWriter::Put(std::string_view text) {
 
 void JsonWriter::PutString(std::string_view text) {
   Indent();
-  std::string& out = *out_;
+  AppendEscaped(*out_, text);
+  wrote_anything_ = true;
+}
+
+void JsonWriter::AppendEscaped(std::string& out, std::string_view text) {
   out += '"';
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
@@ -211,7 +230,6 @@ void JsonWriter::PutString(std::string_view text) {
     }
   }
   out += '"';
-  wrote_anything_ = true;
 }
 
 inline void JsonWriter::BeginScalar() {
@@ -286,15 +304,6 @@ void JsonWriter::Write(bool value) {
   EndScalar();
 }
 
-namespace {
-template <class I>
-void AppendInteger(std::string& out, I value) {
-  char text[24];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, static_cast<size_t>(result.ptr - text));
-}
-}  // namespace
-
 void JsonWriter::Write(int32_t value) {
   BeginScalar();
   AppendInteger(*out_, value);
@@ -344,6 +353,96 @@ void JsonWriter::Write(std::nullptr_t) {
   BeginScalar();
   *out_ += "null";
   EndScalar();
+}
+
+void JsonWriter::WriteCompactTree(const JCollection& root) {
+  DoValidation(Condition::NotAProperty);
+  PutNewline();
+  std::string& out = *out_;
+  // A scalar of the model's own kinds is written here; any other goes through its Write, inside a
+  // context of its own so that the writer adds nothing around it. The kinds are told apart by the
+  // identity of their type descriptions (a name comparison costs more than the writing); should a
+  // description ever be duplicated, the token only takes the slower way.
+  auto scalar = [&](const JToken* item) {
+    const std::type_info* type = &typeid(*item);
+    auto is = [type](const std::type_info& kind) { return type == &kind; };
+    if (is(typeid(JString))) {
+      AppendEscaped(out, static_cast<const JString*>(item)->value);
+    } else if (is(typeid(JInt))) {
+      AppendInteger(out, static_cast<const JInt*>(item)->value);
+    } else if (is(typeid(JFloat))) {
+      AppendNumber(out, static_cast<const JFloat*>(item)->value);
+    } else if (is(typeid(JDouble))) {
+      AppendNumber(out, static_cast<const JDouble*>(item)->value);
+    } else if (is(typeid(JLong))) {
+      AppendInteger(out, static_cast<const JLong*>(item)->value);
+    } else if (is(typeid(JBool))) {
+      out += static_cast<const JBool*>(item)->value ? "true" : "false";
+    } else if (item->IsNull() || item->IsNone()) {
+      out += "null";
+    } else {
+      WriterContext context;
+      context.InArray = true;
+      contexts_.push_back(context);
+      item->Write(*this);
+      contexts_.pop_back();
+    }
+  };
+  // Depth-first with an explicit stack: a frame per open collection and the next item to write.
+  struct Frame {
+    const JObjectMember* members;  // objects
+    const JTokenRef* items;        // arrays
+    size_t next;
+    size_t count;
+    bool object;  // (an empty vector's data may be null, so the pointers cannot tell)
+  };
+  std::vector<Frame> open;
+  auto start = [&](const JToken* collection) {
+    if (collection->IsObject()) {
+      const auto& members = static_cast<const JObject*>(collection)->Members();
+      out += '{';
+      open.push_back({members.data(), nullptr, 0, members.size(), true});
+    } else {
+      const auto& items = static_cast<const JArray*>(collection)->Items();
+      out += '[';
+      open.push_back({nullptr, items.data(), 0, items.size(), false});
+    }
+  };
+  start(&root);
+  while (!open.empty()) {
+    Frame& frame = open.back();
+    if (frame.next == frame.count) {
+      out += frame.object ? '}' : ']';
+      open.pop_back();
+      if (sink_ && own_.size() >= kSinkFlushSize) Flush();
+      continue;
+    }
+    size_t position = frame.next++;
+    if (position > 0) out += ',';
+    const JToken* item;
+    if (frame.object) {
+      const JObjectMember& member = frame.members[position];
+      // Trees are far larger than the caches: ask for the next token while this one is written.
+      if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Get());
+      AppendEscaped(out, member.key);
+      out += ':';
+      item = member.value.Get();
+    } else {
+      if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Get());
+      item = frame.items[position].Get();
+    }
+    if (item->IsObject() || item->IsArray())
+      start(item);
+    else
+      scalar(item);
+  }
+  // As after the collection's end.
+  if (contexts_.size() == 1)
+    has_reached_end_ = true;
+  else
+    contexts_.back().ExpectingValue = false;
+  wrote_anything_ = true;
+  if (sink_ && (has_reached_end_ || own_.size() >= kSinkFlushSize)) Flush();
 }
 
 }  // namespace PelPlugin::Data::Json

@@ -10,6 +10,8 @@
 
 namespace PelPlugin::Data::Json {
 
+class JCollection;
+
 // Push writer with validation: the caller announces starts, ends, property names and values, the
 // writer produces compact or pretty text (tabs, `IndentValue` per level). Floats are written with
 // 7 significant digits, doubles with 15; strings escape every non-ASCII character as UTF-16 units.
@@ -61,6 +63,12 @@ class JsonWriter {
   void Flush();
 
  private:
+  friend class JCollection;
+  // Compact text of a whole tree straight into the buffer: a tree is well-formed by construction,
+  // so only its place in the surrounding output is checked, once.
+  void WriteCompactTree(const JCollection& root);
+  static void AppendEscaped(std::string& out, std::string_view text);
+
   enum class Condition { InArray = 0, InObject = 1, NotAProperty = 2, Property = 3, Value = 4 };
 
   [[gnu::always_inline]] void DoValidation(Condition condition);

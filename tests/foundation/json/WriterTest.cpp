@@ -223,3 +223,57 @@ TEST(JsonWriter, TreeRoundTrip) {
 
 }  // namespace
 }  // namespace PelPlugin::Data::Json
+
+namespace PelPlugin::Data::Json {
+namespace {
+
+// Writes a tree event by event, as any caller of the writer would.
+void WriteByEvents(JsonWriter& writer, const JToken& token) {
+  if (token.IsObject()) {
+    writer.WriteObjectStart();
+    for (const JObjectMember& member : static_cast<const JObject&>(token).Members()) {
+      writer.WritePropertyName(member.key);
+      WriteByEvents(writer, *member.value);
+    }
+    writer.WriteObjectEnd();
+  } else if (token.IsArray()) {
+    writer.WriteArrayStart();
+    for (const JTokenRef& item : static_cast<const JArray&>(token).Items()) WriteByEvents(writer, *item);
+    writer.WriteArrayEnd();
+  } else {
+    token.Write(writer);
+  }
+}
+
+// Whole trees take a shorter way in compact text; it must give the same bytes, also when the tree
+// sits inside other output.
+TEST(JsonWriter, CompactTreeMatchesEventByEventWriting) {
+  const char* texts[] = {
+      R"({})",
+      R"([[],{},[{}],{"":[]}])",
+      R"({"a":1,"b":-2147483648,"c":9223372036854775807,"d":1.5,"e":0.1,"f":1e300,"g":-0.0,)"
+      R"("h":true,"i":false,"j":null,"k":"t\"e\\x\n\u0001\u00e9\ud83d\ude00\u2028","l\"k":[1,[2,[3]]]})",
+      R"([1.25,-139.99647366196132,47.501711909641266,3.4e38,1e-40,"",{"x":{"y":{"z":[]}}}])",
+  };
+  for (const char* text : texts) {
+    JTokenRef tree = JToken::Parse(text);
+    JsonWriter by_events;
+    WriteByEvents(by_events, *tree);
+    EXPECT_EQ(tree->ToString(), by_events.ToString()) << text;
+
+    JsonWriter inside;
+    inside.WriteArrayStart();
+    inside.Write(int32_t{7});
+    tree->Write(inside);
+    tree->Write(inside);
+    inside.WriteArrayEnd();
+    EXPECT_EQ(inside.ToString(), "[7," + by_events.ToString() + "," + by_events.ToString() + "]") << text;
+  }
+  // A finished tree ends the output like any complete value.
+  JsonWriter writer;
+  JToken::Parse("[1]")->Write(writer);
+  EXPECT_EQ(MessageOf([&] { writer.Write(int32_t{2}); }), "A complete JSON symbol has already been written");
+}
+
+}  // namespace
+}  // namespace PelPlugin::Data::Json
