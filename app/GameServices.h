@@ -26,8 +26,12 @@ class GameServices final : public BoardServices {
   void ShowInter(const std::string&, std::function<void()>, std::function<void()>) override {}
   std::string Localize(const std::string& key) override { return key; }
   engine::SpritePtr GetSprite(const std::string& name) override {
-    return engine::AtlasLoader::FindSprite("UI/" + name);
+    if (atlas_ == nullptr) atlas_ = engine::AtlasLoader::Load("UI");  // once: cells ask for sprites all the time
+    return atlas_ != nullptr ? atlas_->GetSprite(name) : nullptr;
   }
+
+ private:
+  std::shared_ptr<const engine::SpriteAtlas> atlas_;
 };
 
 }  // namespace bombclear::app

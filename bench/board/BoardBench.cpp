@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameServices.h"
 #include "board/BoardServices.h"
 #include "board/BombClearManager.h"
 #include "board/Defines.h"
@@ -29,34 +30,8 @@ using bombclear::Element;
 using bombclear::ElementTag;
 using engine::GameObject;
 
-class Sprites final : public bombclear::BoardServices {
- public:
-  void ShowFace(const std::string&) override {}
-  void ResetFlagImg() override {}
-  void SetBombCount(int) override {}
-  void ShowGameOverBoard(const std::string&, const std::string&) override {}
-  void ShowWatchAdVideoBoard() override {}
-  void PlayEffect(const std::string&) override {}
-  void SetEffectsMute(bool) override {}
-  bool IsVideoReady(const std::string&) override { return false; }
-  void ShowInter(const std::string&, std::function<void()>, std::function<void()>) override {}
-  std::string Localize(const std::string& key) override { return key; }
-  engine::SpritePtr GetSprite(const std::string& name) override {
-    auto& sprite = cache_[name];
-    if (!sprite) {
-      auto made = std::make_shared<engine::Sprite>();
-      made->name = name;
-      sprite = made;
-    }
-    return sprite;
-  }
-
- private:
-  std::unordered_map<std::string, engine::SpritePtr> cache_;
-};
-
 struct World {
-  Sprites services;
+  bombclear::app::GameServices services;  // the game's own: sprites from the atlas "UI"
   BombClearManager* board = nullptr;
   bombclear::GridPool* pool = nullptr;
 
