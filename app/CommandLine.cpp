@@ -69,8 +69,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (v == nullptr) return std::nullopt;
       const size_t x = v->find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) || w <= 0 ||
-          h <= 0) {
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+          w <= 0 || h <= 0) {
         error = "--window needs a size like 540x960, not \"" + *v + "\"";
         return std::nullopt;
       }

@@ -43,8 +43,8 @@ Game::Game(const Options& options) {
   engine::Frame::Tick(0);  // everything starts before the first round is set up
   board_->ReStart();
   engine::Frame::Tick(0);  // and the new cells are laid out before the first input arrives
-  engine::Log::Info("bombclear: difficulty ", Defines::Difficulty(), ", ", board_->elementsArray.rows(), " x ",
-                    board_->elementsArray.columns(), " cells, ", board_->NumberOfMine, " mines");
+  engine::Log::Info("bombclear: difficulty ", Defines::Difficulty(), ", ", board_->elementsArray.rows(),
+                    " x ", board_->elementsArray.columns(), " cells, ", board_->NumberOfMine, " mines");
 }
 
 Game::~Game() {

@@ -26,7 +26,8 @@ class GameServices final : public BoardServices {
   void ShowInter(const std::string&, std::function<void()>, std::function<void()>) override {}
   std::string Localize(const std::string& key) override { return key; }
   engine::SpritePtr GetSprite(const std::string& name) override {
-    if (atlas_ == nullptr) atlas_ = engine::AtlasLoader::Load("UI");  // once: cells ask for sprites all the time
+    if (atlas_ == nullptr)
+      atlas_ = engine::AtlasLoader::Load("UI");  // once: cells ask for sprites all the time
     return atlas_ != nullptr ? atlas_->GetSprite(name) : nullptr;
   }
 

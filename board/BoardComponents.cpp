@@ -15,7 +15,8 @@ using engine::TemplateFields;
 void RegisterBoardComponents() {
   ComponentRegistry::Register<Element>("Element");
   ComponentRegistry::Register<GridPool>("GridPool");
-  ComponentRegistry::Register<BombClearManager>("BombClearManager", [](BombClearManager& board, TemplateFields& f) {
+  ComponentRegistry::Register<BombClearManager>("BombClearManager", [](BombClearManager& board,
+                                                                       TemplateFields& f) {
     board.curCheat = static_cast<Cheat>(f.Int("curCheat", 0));
     f.Reference("parent", [&board](GameObject* o) { board.parent = &o->transform(); });
     f.Reference("contentTransform", [&board](GameObject* o) { board.contentTransform = &o->transform(); });

@@ -23,7 +23,11 @@ BoardServices* g_current = nullptr;
 
 }  // namespace
 
-BoardServices& BoardServices::Get() { return g_current != nullptr ? *g_current : g_silent; }
-void BoardServices::Set(BoardServices* services) { g_current = services; }
+BoardServices& BoardServices::Get() {
+  return g_current != nullptr ? *g_current : g_silent;
+}
+void BoardServices::Set(BoardServices* services) {
+  g_current = services;
+}
 
 }  // namespace bombclear

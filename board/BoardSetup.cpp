@@ -26,9 +26,12 @@ struct BoardSize {
 // The boards played, by stored difficulty.
 constexpr BoardSize kBoardTable[4] = {{8, 10, 0.115f}, {14, 19, 0.115f}, {20, 27, 0.187f}, {26, 35, 0.253f}};
 // The sizes the settings screens show; rows differ from the board table for 0 and 1.
-constexpr BoardSize kSettingsPresets[4] = {{8, 11, 0.115f}, {14, 20, 0.115f}, {20, 27, 0.187f}, {26, 35, 0.253f}};
+constexpr BoardSize kSettingsPresets[4] = {
+    {8, 11, 0.115f}, {14, 20, 0.115f}, {20, 27, 0.187f}, {26, 35, 0.253f}};
 
-bool IsTableDifficulty(int d) { return d >= 0 && d <= 3; }
+bool IsTableDifficulty(int d) {
+  return d >= 0 && d <= 3;
+}
 
 }  // namespace
 
@@ -109,7 +112,9 @@ void BombClearManager::ClearGrid() {
   engine::Log::Info("销毁时间差:", engine::Time::realtimeSinceStartup() - start);
 }
 
-void BombClearManager::ClearGrids() { ClearGrid(); }
+void BombClearManager::ClearGrids() {
+  ClearGrid();
+}
 
 void BombClearManager::Sort() {
   elementsArray = ElementGrid(row, column);
@@ -171,8 +176,8 @@ void BombClearManager::ClickLoad(Element* cell) {
   }
   const int toPlace = NumberOfMine <= freeCells ? NumberOfMine : freeCells;
   if (toPlace < NumberOfMine) {
-    engine::Log::Error("not enough cells outside the first cell's block for ", NumberOfMine, " mines; placing ",
-                       toPlace);
+    engine::Log::Error("not enough cells outside the first cell's block for ", NumberOfMine,
+                       " mines; placing ", toPlace);
   }
   int placed = 0;
   while (placed < toPlace) {

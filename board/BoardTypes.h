@@ -36,6 +36,8 @@ enum class GameDifficult : int32_t { None = -1, Easy = 0, Normal = 1, Hard = 2, 
 enum class Cheat : int32_t { NoCheat = 0, Cheat = 1 };
 
 // True for the two tags that hide a mine: Bomb and FlagBombReal.
-constexpr bool HoldsMine(ElementTag tag) { return (static_cast<int32_t>(tag) | 2) == 3; }
+constexpr bool HoldsMine(ElementTag tag) {
+  return (static_cast<int32_t>(tag) | 2) == 3;
+}
 
 }  // namespace bombclear

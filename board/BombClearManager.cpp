@@ -6,7 +6,9 @@ namespace bombclear {
 
 BombClearManager* BombClearManager::Instance = nullptr;
 
-void BombClearManager::Awake() { Instance = this; }
+void BombClearManager::Awake() {
+  Instance = this;
+}
 
 void BombClearManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;

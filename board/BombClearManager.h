@@ -90,12 +90,15 @@ class BombClearManager : public engine::ComponentOf<BombClearManager> {
   void ResetContentSize(float value);
   void PinchZoom();
 
-  // The cells' common neighbour order: (x+1,y) (x-1,y) (x,y+1) (x,y-1) (x-1,y+1) (x-1,y-1) (x+1,y+1) (x+1,y-1).
-  static constexpr int kNeighbourOrder[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+  // The cells' common neighbour order: (x+1,y) (x-1,y) (x,y+1) (x,y-1) (x-1,y+1) (x-1,y-1) (x+1,y+1)
+  // (x+1,y-1).
+  static constexpr int kNeighbourOrder[8][2] = {{1, 0},  {-1, 0},  {0, 1}, {0, -1},
+                                                {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
 
   // The cell at (x, y) of the current board; null outside it.
   Element* CellAt(int x, int y) const {
-    return x >= 0 && y >= 0 && x < row && y < column && elementsArray.Contains(x, y) ? elementsArray(x, y) : nullptr;
+    return x >= 0 && y >= 0 && x < row && y < column && elementsArray.Contains(x, y) ? elementsArray(x, y)
+                                                                                     : nullptr;
   }
 
  protected:

@@ -12,7 +12,9 @@ class ElementGrid {
  public:
   ElementGrid() = default;
   ElementGrid(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows) * static_cast<size_t>(columns), nullptr) {}
+      : rows_(rows),
+        columns_(columns),
+        cells_(static_cast<size_t>(rows) * static_cast<size_t>(columns), nullptr) {}
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -26,7 +28,9 @@ class ElementGrid {
   const std::vector<Element*>& cells() const { return cells_; }
 
  private:
-  size_t Index(int i, int j) const { return static_cast<size_t>(i) * static_cast<size_t>(columns_) + static_cast<size_t>(j); }
+  size_t Index(int i, int j) const {
+    return static_cast<size_t>(i) * static_cast<size_t>(columns_) + static_cast<size_t>(j);
+  }
 
   int rows_ = 0;
   int columns_ = 0;

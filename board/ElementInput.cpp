@@ -20,7 +20,8 @@ template <typename H, typename Call>
 void PassTo(engine::GameObject* scrollView, Call call) {
   if (scrollView == nullptr) return;
   for (const auto& component : scrollView->components()) {
-    if (auto* handler = dynamic_cast<H*>(component.get()); handler != nullptr && component->isActiveAndEnabled()) {
+    if (auto* handler = dynamic_cast<H*>(component.get());
+        handler != nullptr && component->isActiveAndEnabled()) {
       call(*handler);
     }
   }
@@ -43,7 +44,8 @@ void Element::Start() {
 }
 
 engine::GameObject* Element::ScrollView() {
-  if (!scrollView && BombClearManager::Instance != nullptr) scrollView = BombClearManager::Instance->scrollView;
+  if (!scrollView && BombClearManager::Instance != nullptr)
+    scrollView = BombClearManager::Instance->scrollView;
   return scrollView.get();
 }
 
@@ -75,8 +77,8 @@ void Element::OnPointerDown(engine::GameObject& object, engine::PointerEventData
 
 void Element::Update() {
   const BombClearManager* board = BombClearManager::Instance;
-  if (board == nullptr || board->curRunState == GameRunState::Over || isOnDrag || board->isShrink || !pressDown ||
-      isLongPress) {
+  if (board == nullptr || board->curRunState == GameRunState::Over || isOnDrag || board->isShrink ||
+      !pressDown || isLongPress) {
     return;
   }
   if (engine::Time::time() - pressStart < longPressTime) return;
@@ -123,7 +125,8 @@ void Element::OnPointerUp(engine::GameObject& object, engine::PointerEventData& 
       elementState = ElementState::Flaged;  // a dig tap on a flag does nothing
       return;
     case ClickButtonState::Normal:
-      if (elementTag == ElementTag::NotBomb && shownSprite() == "f_block") board->DectectBomb(this, "点击数字");
+      if (elementTag == ElementTag::NotBomb && shownSprite() == "f_block")
+        board->DectectBomb(this, "点击数字");
       if (elementTag == ElementTag::Bomb) ShowImage(ElementTag::Bomb);  // the mine is dug
       return;
   }
@@ -142,7 +145,8 @@ void Element::Chord() {
 void Element::OnINPDrag(engine::GameObject& object, engine::PointerEventData& event) {
   if (Ignores(object)) return;
   pressPosition = event.position;
-  PassTo<engine::IInitializePotentialDragHandler>(ScrollView(), [&](auto& h) { h.OnInitializePotentialDrag(event); });
+  PassTo<engine::IInitializePotentialDragHandler>(ScrollView(),
+                                                  [&](auto& h) { h.OnInitializePotentialDrag(event); });
 }
 
 void Element::OnBeginDrag(engine::GameObject& object, engine::PointerEventData& event) {

@@ -19,7 +19,8 @@ void BombClearManager::ShowMayBombGrid(Element* cell) {
 void BombClearManager::MayBombGrid(int x, int y, Element* cell) {
   Element* neighbour = CellAt(x, y);
   if (neighbour == nullptr) return;
-  if (neighbour->elementState != ElementState::Flaged && neighbour->elementState != ElementState::NotOpened) return;
+  if (neighbour->elementState != ElementState::Flaged && neighbour->elementState != ElementState::NotOpened)
+    return;
   const bool flagged =
       neighbour->elementTag == ElementTag::FlagBombFalse || neighbour->elementTag == ElementTag::FlagBombReal;
   (flagged ? cell->NotOpenFlaged : cell->NotOpenNoFlag).push_back(neighbour);

@@ -76,7 +76,8 @@ void BombClearManager::GameOverHandle(GameState state) {
   curRunState = GameRunState::Over;
   if (state == GameState::Win) {
     if (Defines::CompleteDiff() < Defines::Difficulty()) Defines::SetCompleteDiff(Defines::Difficulty());
-    if (Defines::CompleteDiff() == Defines::Difficulty()) Defines::SetCompleteDiff(Defines::CompleteDiff() + 1);
+    if (Defines::CompleteDiff() == Defines::Difficulty())
+      Defines::SetCompleteDiff(Defines::CompleteDiff() + 1);
     services.ShowFace("i_emoji_win");
   } else {
     services.ShowFace("i_emoji_lose");
@@ -112,7 +113,8 @@ void BombClearManager::CloseRound(GameState state) {
   BoardServices& services = BoardServices::Get();
   if (parent) parent->SetLocalPosition(engine::Vector3::zero());
   const bool won = state == GameState::Win;
-  services.ShowGameOverBoard(services.Localize(won ? "UI_GAMEOVER_WIN" : "UI_GAMEOVER_LOSE"), ShowBestTime(won));
+  services.ShowGameOverBoard(services.Localize(won ? "UI_GAMEOVER_WIN" : "UI_GAMEOVER_LOSE"),
+                             ShowBestTime(won));
   if (curCountDown > 3) {
     services.ShowInter(
         "game_over",
@@ -131,11 +133,20 @@ std::string BombClearManager::ShowBestTime(bool isWin) {
   int (*get)() = nullptr;
   void (*set)(int) = nullptr;
   switch (Defines::Difficulty()) {
-    case 0: get = Defines::EasyBestTime, set = Defines::SetEasyBestTime; break;
-    case 1: get = Defines::NormalBestTime, set = Defines::SetNormalBestTime; break;
-    case 2: get = Defines::HardBestTime, set = Defines::SetHardBestTime; break;
-    case 3: get = Defines::ExpertBestTime, set = Defines::SetExpertBestTime; break;
-    default: return "--";
+    case 0:
+      get = Defines::EasyBestTime, set = Defines::SetEasyBestTime;
+      break;
+    case 1:
+      get = Defines::NormalBestTime, set = Defines::SetNormalBestTime;
+      break;
+    case 2:
+      get = Defines::HardBestTime, set = Defines::SetHardBestTime;
+      break;
+    case 3:
+      get = Defines::ExpertBestTime, set = Defines::SetExpertBestTime;
+      break;
+    default:
+      return "--";
   }
   int record = get();
   if (isWin) {

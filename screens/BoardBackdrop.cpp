@@ -25,6 +25,8 @@ void BoardBackdrop::Follow() {
       {at.x + (2 * pivot.x - 1) * margin_ * scale.x, at.y + (2 * pivot.y - 1) * margin_ * scale.y, at.z});
 }
 
-void BoardBackdrop::RemapReferences(const engine::CloneMap& map) { grid_ = engine::Remap(grid_, map); }
+void BoardBackdrop::RemapReferences(const engine::CloneMap& map) {
+  grid_ = engine::Remap(grid_, map);
+}
 
 }  // namespace bombclear

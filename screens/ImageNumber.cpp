@@ -91,7 +91,8 @@ Transform* ImageNumber::Label() {
   return _label.get();
 }
 
-GameObject* ImageNumber::CrearImageNumCell(Transform& parent, const std::string& name, engine::SpritePtr sprite) {
+GameObject* ImageNumber::CrearImageNumCell(Transform& parent, const std::string& name,
+                                           engine::SpritePtr sprite) {
   GameObject* cell = GameObject::Create(name);
   Image* image = cell->AddComponent<Image>();
   image->SetRaycastTarget(false);

@@ -61,7 +61,8 @@ class ImageNumber : public engine::ComponentOf<ImageNumber> {
   void SetSideLabelSpacing(float value);
 
   engine::Transform* GetCellHome();
-  engine::GameObject* CrearImageNumCell(engine::Transform& parent, const std::string& name, engine::SpritePtr sprite);
+  engine::GameObject* CrearImageNumCell(engine::Transform& parent, const std::string& name,
+                                        engine::SpritePtr sprite);
   void SetCellPivot(engine::Transform& rect, Alignment alignment) const;
   void UpdateCellsPivot();
   void UpdateCellsColor();

@@ -39,7 +39,8 @@ std::function<void(Feedback&, TemplateFields&)> FeedbackReader() {
     feedback.hover = f.Vec3("hover", feedback.hover);
     feedback.pressed = f.Vec3("pressed", feedback.pressed);
     feedback.duration = f.Float("duration", feedback.duration);
-    f.Reference("tweenTarget", [&feedback](engine::GameObject* o) { feedback.tweenTarget = &o->transform(); });
+    f.Reference("tweenTarget",
+                [&feedback](engine::GameObject* o) { feedback.tweenTarget = &o->transform(); });
   };
 }
 
@@ -71,24 +72,33 @@ void RegisterScreenComponents() {
     f.Reference("content", [&scroll](engine::GameObject* o) { scroll.content = &o->transform(); });
     f.Reference("viewport", [&scroll](engine::GameObject* o) { scroll.viewport = &o->transform(); });
   });
-  ComponentRegistry::Register<UIScrollTrigger>("UIScrollTrigger", [](UIScrollTrigger& trigger, TemplateFields& f) {
-    f.Reference("scaleSlider", [&trigger](engine::GameObject* o) { trigger.scaleSlider = o->GetComponent<engine::Slider>(); });
-    f.Reference("sliderValue", [&trigger](engine::GameObject* o) { trigger.sliderValue = o->GetComponent<engine::Text>(); });
-    f.Reference("scrollView", [&trigger](engine::GameObject* o) { trigger.scrollView = o->GetComponent<UIScroll>(); });
-  });
+  ComponentRegistry::Register<UIScrollTrigger>(
+      "UIScrollTrigger", [](UIScrollTrigger& trigger, TemplateFields& f) {
+        f.Reference("scaleSlider", [&trigger](engine::GameObject* o) {
+          trigger.scaleSlider = o->GetComponent<engine::Slider>();
+        });
+        f.Reference("sliderValue", [&trigger](engine::GameObject* o) {
+          trigger.sliderValue = o->GetComponent<engine::Text>();
+        });
+        f.Reference("scrollView",
+                    [&trigger](engine::GameObject* o) { trigger.scrollView = o->GetComponent<UIScroll>(); });
+      });
   ComponentRegistry::Register<UIButtonOffset>("UIButtonOffset", FeedbackReader<UIButtonOffset>());
   ComponentRegistry::Register<UIButtonRotation>("UIButtonRotation", FeedbackReader<UIButtonRotation>());
   ComponentRegistry::Register<UIButtonScale>("UIButtonScale", FeedbackReader<UIButtonScale>());
-  ComponentRegistry::Register<UIButtonActivate>("UIButtonActivate", [](UIButtonActivate& activate, TemplateFields& f) {
-    activate.state = f.Bool("state", activate.state);
-    f.Reference("target", [&activate](engine::GameObject* o) { activate.target = o; });
-  });
+  ComponentRegistry::Register<UIButtonActivate>(
+      "UIButtonActivate", [](UIButtonActivate& activate, TemplateFields& f) {
+        activate.state = f.Bool("state", activate.state);
+        f.Reference("target", [&activate](engine::GameObject* o) { activate.target = o; });
+      });
   ComponentRegistry::Register<UIFadeIn>("UIFadeIn", [](UIFadeIn& fade, TemplateFields& f) {
     fade.onlyOnResume = f.Bool("onlyOnResume", fade.onlyOnResume);
   });
   ComponentRegistry::Register<TweenOnUIShow>("TweenOnUIShow");
   ComponentRegistry::Register<Black>("Black", [](Black& black, TemplateFields& f) {
-    f.Reference("CanvasGroup", [&black](engine::GameObject* o) { black.CanvasGroup = o->GetComponent<engine::CanvasGroup>(); });
+    f.Reference("CanvasGroup", [&black](engine::GameObject* o) {
+      black.CanvasGroup = o->GetComponent<engine::CanvasGroup>();
+    });
   });
 }
 

@@ -12,7 +12,9 @@ float UIScroll::ClampFactorValue(float value) const {
   return wholeSizeFactor ? std::nearbyint(value) : value;  // the default rounding: half to even
 }
 
-float UIScroll::SizeFactor() const { return wholeSizeFactor ? std::nearbyint(_sizeFactor) : _sizeFactor; }
+float UIScroll::SizeFactor() const {
+  return wholeSizeFactor ? std::nearbyint(_sizeFactor) : _sizeFactor;
+}
 
 void UIScroll::SetFactor(float value) {
   const float v = ClampFactorValue(value);

@@ -38,7 +38,8 @@ struct World {
   World() {
     static bool once = [] {
       engine::Log::SetQuiet(true);
-      const auto dir = std::filesystem::temp_directory_path() / ("bombclear-bench-" + std::to_string(getpid()));
+      const auto dir =
+          std::filesystem::temp_directory_path() / ("bombclear-bench-" + std::to_string(getpid()));
       std::filesystem::create_directories(dir);
       engine::PlayerPrefs::Open(dir / "prefs.db");
       std::shared_ptr<GameObject> item = GameObject::CreateDetached("Item");
@@ -117,7 +118,8 @@ void BM_ExpertFirstDig(benchmark::State& state) {
     opened += 910 - world.board->notOpenedCount;
     state.ResumeTiming();
   }
-  state.counters["cells_opened"] = benchmark::Counter(static_cast<double>(opened), benchmark::Counter::kAvgIterations);
+  state.counters["cells_opened"] =
+      benchmark::Counter(static_cast<double>(opened), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ExpertFirstDig)->Unit(benchmark::kMicrosecond);
 
@@ -148,7 +150,8 @@ void BM_Chord(benchmark::State& state) {
     b.RefreshGame();
     b.isLoadBomb = true;
     // Mines two rows above and below keep every neighbour of (17,13) a number: no spreading.
-    for (int j = 10; j <= 16; ++j) b.elementsArray(15, j)->elementTag = b.elementsArray(19, j)->elementTag = ElementTag::Bomb;
+    for (int j = 10; j <= 16; ++j)
+      b.elementsArray(15, j)->elementTag = b.elementsArray(19, j)->elementTag = ElementTag::Bomb;
     b.elementsArray(16, 13)->elementTag = ElementTag::Bomb;
     Element* number = b.elementsArray(17, 13);
     b.DectectBomb(number, "点击数字");

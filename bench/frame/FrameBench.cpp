@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   std::printf("%-34s %.1f MiB\n", "resident memory at first frame", static_cast<double>(rssFirst) / 1024);
 
   const auto run = [&](bool pan, bool forceDraw) {
-    engine::Transform& content = engine::SceneManager::ActiveScene().Find("Canvas/BoardView/Viewport/Content")->transform();
+    engine::Transform& content =
+        engine::SceneManager::ActiveScene().Find("Canvas/BoardView/Viewport/Content")->transform();
     std::vector<double> wall;
     const double cpu0 = CpuSeconds();
     for (int i = 0; i < frames; ++i) {

@@ -71,6 +71,8 @@ SpritePtr AtlasLoader::FindSprite(const std::string& atlasAndSprite) {
   return atlas ? atlas->GetSprite(atlasAndSprite.substr(slash + 1)) : nullptr;
 }
 
-void AtlasLoader::Clear() { Cache().clear(); }
+void AtlasLoader::Clear() {
+  Cache().clear();
+}
 
 }  // namespace engine

@@ -22,15 +22,25 @@ std::map<std::string, Entry>& Types() {
   return types;
 }
 
-float Number(const JTokenRef& token, float def) { return token ? token->OptFloat(def) : def; }
+float Number(const JTokenRef& token, float def) {
+  return token ? token->OptFloat(def) : def;
+}
 
 }  // namespace
 
-bool TemplateFields::Has(const char* key) const { return fields_.GetObject() && fields_.AsObject()->ContainsKey(key); }
+bool TemplateFields::Has(const char* key) const {
+  return fields_.GetObject() && fields_.AsObject()->ContainsKey(key);
+}
 
-float TemplateFields::Float(const char* key, float def) const { return Has(key) ? fields_[key]->OptFloat(def) : def; }
-int TemplateFields::Int(const char* key, int def) const { return Has(key) ? fields_[key]->OptInt(def) : def; }
-bool TemplateFields::Bool(const char* key, bool def) const { return Has(key) ? fields_[key]->OptBool(def) : def; }
+float TemplateFields::Float(const char* key, float def) const {
+  return Has(key) ? fields_[key]->OptFloat(def) : def;
+}
+int TemplateFields::Int(const char* key, int def) const {
+  return Has(key) ? fields_[key]->OptInt(def) : def;
+}
+bool TemplateFields::Bool(const char* key, bool def) const {
+  return Has(key) ? fields_[key]->OptBool(def) : def;
+}
 std::string TemplateFields::String(const char* key, const std::string& def) const {
   return Has(key) ? fields_[key]->OptString(def) : def;
 }
@@ -54,7 +64,9 @@ Color TemplateFields::Colour(const char* key, Color def) const {
   if (auto text = v->GetString()) {
     const std::string& s = *text;
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+      auto channel = [&](size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+      };
       try {
         return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
       } catch (const std::exception&) {
@@ -63,7 +75,8 @@ Color TemplateFields::Colour(const char* key, Color def) const {
     Log::Error("template ", templatePath_, ": \"", key, "\" is not a colour: ", s);
     return def;
   }
-  return {Number(v[0], def.r), Number(v[1], def.g), Number(v[2], def.b), v->Count() > 3 ? Number(v[3], def.a) : 1.0f};
+  return {Number(v[0], def.r), Number(v[1], def.g), Number(v[2], def.b),
+          v->Count() > 3 ? Number(v[3], def.a) : 1.0f};
 }
 
 std::vector<std::string> TemplateFields::Strings(const char* key) const {
@@ -83,7 +96,9 @@ void ComponentRegistry::Register(const std::string& type, Factory factory, Reade
   Types()[type] = {std::move(factory), std::move(reader)};
 }
 
-bool ComponentRegistry::Has(const std::string& type) { return Types().contains(type); }
+bool ComponentRegistry::Has(const std::string& type) {
+  return Types().contains(type);
+}
 
 std::shared_ptr<Component> ComponentRegistry::Create(const std::string& type, TemplateFields& fields) {
   auto it = Types().find(type);

@@ -61,7 +61,8 @@ class ComponentRegistry {
   static void Register(const std::string& type, std::function<void(T&, TemplateFields&)> reader = {}) {
     Register(
         type, [] { return std::make_shared<T>(); },
-        reader ? Reader([reader](Component& c, TemplateFields& f) { reader(static_cast<T&>(c), f); }) : Reader());
+        reader ? Reader([reader](Component& c, TemplateFields& f) { reader(static_cast<T&>(c), f); })
+               : Reader());
   }
   static bool Has(const std::string& type);
   // A new component of `type` with its fields read, or null for an unknown type.

@@ -39,9 +39,13 @@ void Resources::RegisterTemplate(const std::string& path, std::shared_ptr<GameOb
   Get().templates[path] = std::move(root);
 }
 
-void Resources::SetTemplateLoader(TemplateLoader loader) { Get().loader = std::move(loader); }
+void Resources::SetTemplateLoader(TemplateLoader loader) {
+  Get().loader = std::move(loader);
+}
 
-void Resources::Clear() { Get().templates.clear(); }
+void Resources::Clear() {
+  Get().templates.clear();
+}
 
 std::filesystem::path Resources::ContentDirectory() {
   State& state = Get();
@@ -50,6 +54,8 @@ std::filesystem::path Resources::ContentDirectory() {
   return BOMBCLEAR_CONTENT_DIR;
 }
 
-void Resources::SetContentDirectory(const std::filesystem::path& dir) { Get().contentDir = dir; }
+void Resources::SetContentDirectory(const std::filesystem::path& dir) {
+  Get().contentDir = dir;
+}
 
 }  // namespace engine

@@ -82,7 +82,8 @@ class Builder {
   JTokenRef Members(const GameObject& object, const JToken& node, const char* key) {
     JTokenRef member = node[key];
     if (member->GetArray()) return member;
-    if (!node.AsObject()->ContainsKey(key)) return PelPlugin::Data::Json::Make<PelPlugin::Data::Json::JArray>();
+    if (!node.AsObject()->ContainsKey(key))
+      return PelPlugin::Data::Json::Make<PelPlugin::Data::Json::JArray>();
     Log::Error("template ", name_, ": \"", key, "\" of ", object.name(), " must be an array");
     return nullptr;
   }
@@ -123,7 +124,8 @@ std::shared_ptr<GameObject> TemplateLoader::LoadText(std::string_view json, cons
   }
 }
 
-std::shared_ptr<GameObject> TemplateLoader::LoadFile(const std::filesystem::path& file, const std::string& name) {
+std::shared_ptr<GameObject> TemplateLoader::LoadFile(const std::filesystem::path& file,
+                                                     const std::string& name) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
   std::ostringstream text;

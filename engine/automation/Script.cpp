@@ -70,7 +70,8 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
   std::istringstream in{std::string(text)};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (const size_t hash = line.find('#'); hash != std::string::npos && line.find('"') > hash) line.resize(hash);
+    if (const size_t hash = line.find('#'); hash != std::string::npos && line.find('"') > hash)
+      line.resize(hash);
     const std::vector<std::string> words = Words(line);
     if (words.empty()) continue;
     auto fail = [&](const std::string& what) {
@@ -87,7 +88,8 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
       step.kind = ScriptStep::Kind::Key;
       step.key = *key;
     } else if (verb == "text") {
-      if (words.size() != 2 || words[1].size() < 2 || words[1].back() != '"') return fail("usage: text \"WORDS\"");
+      if (words.size() != 2 || words[1].size() < 2 || words[1].back() != '"')
+        return fail("usage: text \"WORDS\"");
       step.kind = ScriptStep::Kind::Text;
       step.text = words[1].substr(1, words[1].size() - 2);
     } else if (verb == "screenshot") {

@@ -17,7 +17,7 @@ struct ScriptStep {
   Kind kind = Kind::Wait;
   int line = 0;  // in the script file, for messages
   int finger = 0;
-  Vector2 from, to;  // Drag: from → to; Pinch: centre in `from`, distances from.y → to.y (x unused)
+  Vector2 from, to;   // Drag: from → to; Pinch: centre in `from`, distances from.y → to.y (x unused)
   float seconds = 0;  // Wait, Drag, Pinch, and the hold of a Press-Release pair
   float wheel = 0;
   Key key = Key::Unknown;

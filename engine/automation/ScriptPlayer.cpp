@@ -12,7 +12,9 @@ ScriptPlayer::ScriptPlayer(Script script, WindowHeight windowHeight, Feed feed, 
       feed_(std::move(feed)),
       screenshot_(std::move(screenshot)) {}
 
-Vector2 ScriptPlayer::ToScreen(Vector2 p) const { return {p.x, windowHeight_() - p.y}; }
+Vector2 ScriptPlayer::ToScreen(Vector2 p) const {
+  return {p.x, windowHeight_() - p.y};
+}
 
 void ScriptPlayer::Pointer(InputEvent::Type type, int finger, Vector2 windowPoint) {
   InputEvent event;
@@ -93,7 +95,8 @@ bool ScriptPlayer::Begin(const ScriptStep& step) {
       return step.seconds <= 0;
     case ScriptStep::Kind::Screenshot:
       if (!screenshot_ || !screenshot_(step.text)) {
-        if (error_.empty()) error_ = "line " + std::to_string(step.line) + ": cannot write screenshot " + step.text;
+        if (error_.empty())
+          error_ = "line " + std::to_string(step.line) + ": cannot write screenshot " + step.text;
         Log::Error("script: ", error_);
       }
       return true;

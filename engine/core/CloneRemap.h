@@ -24,7 +24,8 @@ Ref<T> Remap(const Ref<T>& ref, const CloneMap& map) {
   const auto& from = owner.components();
   const auto& to = copy->components();
   for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
-    if (from[i].get() == static_cast<const Component*>(ref.get())) return Ref<T>(static_cast<T*>(to[i].get()));
+    if (from[i].get() == static_cast<const Component*>(ref.get()))
+      return Ref<T>(static_cast<T*>(to[i].get()));
   }
   return ref;
 }

@@ -82,10 +82,13 @@ std::shared_ptr<GameObject> GameObject::DetachFromParent() {
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
     // Children mostly leave from either end (the pool's oldest, the grid's last): look there first.
-    auto it = siblings.front().get() == this
-                  ? siblings.begin()
-                  : std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& c) { return c.get() == this; })
-                            .base() - 1;
+    auto it = siblings.front().get() == this ? siblings.begin()
+                                             : std::find_if(
+                                                   siblings.rbegin(), siblings.rend(),
+                                                   [this](const auto& c) {
+                                                     return c.get() == this;
+                                                   }).base() -
+                                                   1;
     std::shared_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;

@@ -12,7 +12,11 @@ void Vibration::Vibrate() {
   Log::Info("vibrate");
 }
 
-int Vibration::requestCount() { return g_requests; }
-void Vibration::ResetCount() { g_requests = 0; }
+int Vibration::requestCount() {
+  return g_requests;
+}
+void Vibration::ResetCount() {
+  g_requests = 0;
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ class TweenAnimation : public ComponentOf<TweenAnimation> {
 
   Kind kind = Kind::Scale;
   Vector3 endValue = Vector3::one();  // Move: anchored position; Scale: scale; Rotate: z degrees in x
-  float endAlpha = 1;                  // Fade: the CanvasGroup's alpha, else the Graphic's
+  float endAlpha = 1;                 // Fade: the CanvasGroup's alpha, else the Graphic's
   float duration = 0.3f;
   float delay = 0;
   Ease ease = kDefaultEase;

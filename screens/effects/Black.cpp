@@ -26,6 +26,8 @@ void Black::FadeIn(float duration, std::function<void()> done) {
   });
 }
 
-void Black::RemapReferences(const engine::CloneMap& map) { CanvasGroup = engine::Remap(CanvasGroup, map); }
+void Black::RemapReferences(const engine::CloneMap& map) {
+  CanvasGroup = engine::Remap(CanvasGroup, map);
+}
 
 }  // namespace bombclear

@@ -29,7 +29,8 @@ class UIButtonFeedback : public engine::Component,
 
  protected:
   UIButtonFeedback() = default;
-  UIButtonFeedback(const UIButtonFeedback& other) : engine::Component(other), tweenTarget(other.tweenTarget) {}
+  UIButtonFeedback(const UIButtonFeedback& other)
+      : engine::Component(other), tweenTarget(other.tweenTarget) {}
 
   void Start() override {
     if (mStarted) return;
@@ -41,7 +42,8 @@ class UIButtonFeedback : public engine::Component,
   // Snaps back to rest when disabled in the middle of an animation.
   void OnDisable() override {
     if (!mStarted || !tweenTarget) return;
-    if (engine::Tweens::Kill(tweenTarget.get(), Derived::kProperty) > 0) Derived::Write(*tweenTarget, self().Rest());
+    if (engine::Tweens::Kill(tweenTarget.get(), Derived::kProperty) > 0)
+      Derived::Write(*tweenTarget, self().Rest());
   }
 
   std::shared_ptr<engine::Component> Clone() const override {
@@ -89,7 +91,9 @@ class UIButtonRotation : public UIButtonFeedback<UIButtonRotation, float> {
   float Rest() const { return mRot; }
   float Combined(engine::Vector3 euler) const { return mRot + euler.z; }
   static void Write(engine::Transform& t, float v) { t.SetLocalRotation(v); }
-  static engine::TweenPtr Animate(engine::Transform& t, float to, float d) { return engine::Tweens::Rotate(t, to, d); }
+  static engine::TweenPtr Animate(engine::Transform& t, float to, float d) {
+    return engine::Tweens::Rotate(t, to, d);
+  }
 };
 
 // Scales the button while hovered or pressed (absolute scales).

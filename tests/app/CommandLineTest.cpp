@@ -7,8 +7,8 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   std::string error;
-  auto line = CommandLine::Parse({"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10", "--script",
-                                  "s.txt", "--screenshot", "out.png", "--window", "720x1280"},
+  auto line = CommandLine::Parse({"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10",
+                                  "--script", "s.txt", "--screenshot", "out.png", "--window", "720x1280"},
                                  error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "/tmp/x");

@@ -69,7 +69,8 @@ TEST_F(BoardSetupTest, FirstActionKeepsItsBlockFreeOfMines) {
   struct Case {
     int x, y, protectedCells;
   };
-  const Case cases[] = {{0, 0, 4}, {9, 7, 4}, {0, 7, 4}, {9, 0, 4}, {0, 3, 6}, {5, 0, 6}, {9, 4, 6}, {4, 7, 6}, {5, 4, 9}};
+  const Case cases[] = {{0, 0, 4}, {9, 7, 4}, {0, 7, 4}, {9, 0, 4}, {0, 3, 6},
+                        {5, 0, 6}, {9, 4, 6}, {4, 7, 6}, {5, 4, 9}};
   for (const Case& c : cases) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
       engine::Random::InitState(seed);
@@ -80,7 +81,8 @@ TEST_F(BoardSetupTest, FirstActionKeepsItsBlockFreeOfMines) {
         for (int j = 0; j < 8; ++j) {
           if (std::abs(i - c.x) <= 1 && std::abs(j - c.y) <= 1) {
             ++protectedSeen;
-            ASSERT_EQ(Cell(i, j)->elementTag, ElementTag::NotBomb) << "seed " << seed << " first " << c.x << "," << c.y;
+            ASSERT_EQ(Cell(i, j)->elementTag, ElementTag::NotBomb)
+                << "seed " << seed << " first " << c.x << "," << c.y;
           }
         }
       }
@@ -223,8 +225,9 @@ TEST_F(BoardSetupTest, SetRowColumnCopiesTheSettingsPreset) {
     float ratio;
     const char* text;
   };
-  const Case cases[] = {{0, 11, 8, 0.115f, "8*11"}, {1, 20, 14, 0.115f, "14*20"}, {2, 27, 20, 0.187f, "20*27"},
-                        {3, 35, 26, 0.253f, "26*35"}, {4, 0, 0, 0, "0*0"},           {-1, 0, 0, 0, "0*0"}};
+  const Case cases[] = {{0, 11, 8, 0.115f, "8*11"},   {1, 20, 14, 0.115f, "14*20"},
+                        {2, 27, 20, 0.187f, "20*27"}, {3, 35, 26, 0.253f, "26*35"},
+                        {4, 0, 0, 0, "0*0"},          {-1, 0, 0, 0, "0*0"}};
   for (const Case& c : cases) {
     Defines::SetDifficulty(c.difficulty);
     board->SetRowColumn();

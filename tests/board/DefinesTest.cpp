@@ -46,11 +46,16 @@ TEST_F(DefinesTest, SwitchesReadTrueOnlyForExactlyOneAndFirstGameOnlyForZero) {
     bool expected;
   };
   const Case cases[] = {
-      {Defines::sound_on, Defines::Sound_On, 1, true},       {Defines::sound_on, Defines::Sound_On, 2, false},
-      {Defines::sound_on, Defines::Sound_On, 0, false},      {Defines::sound_on, Defines::Sound_On, -1, false},
-      {Defines::viberate_on, Defines::Viberate_On, 1, true}, {Defines::viberate_on, Defines::Viberate_On, 7, false},
-      {Defines::isCustom, Defines::IsCustom, 1, true},       {Defines::isCustom, Defines::IsCustom, 3, false},
-      {Defines::firstGame, Defines::FirstGame, 0, true},     {Defines::firstGame, Defines::FirstGame, 1, false},
+      {Defines::sound_on, Defines::Sound_On, 1, true},
+      {Defines::sound_on, Defines::Sound_On, 2, false},
+      {Defines::sound_on, Defines::Sound_On, 0, false},
+      {Defines::sound_on, Defines::Sound_On, -1, false},
+      {Defines::viberate_on, Defines::Viberate_On, 1, true},
+      {Defines::viberate_on, Defines::Viberate_On, 7, false},
+      {Defines::isCustom, Defines::IsCustom, 1, true},
+      {Defines::isCustom, Defines::IsCustom, 3, false},
+      {Defines::firstGame, Defines::FirstGame, 0, true},
+      {Defines::firstGame, Defines::FirstGame, 1, false},
       {Defines::firstGame, Defines::FirstGame, 5, false},
   };
   for (const Case& c : cases) {

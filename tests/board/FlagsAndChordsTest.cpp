@@ -15,7 +15,8 @@ void ExpectCounterInvariant(const BombClearManager& board, int flagged) {
 TEST_F(FlagsAndChordsTest, FlagAndUnflagRestoreEverything) {
   StartRound(0);
   PlaceMines({{2, 2}});
-  for (auto [x, y, tag] : {std::tuple{2, 2, ElementTag::FlagBombReal}, std::tuple{5, 5, ElementTag::FlagBombFalse}}) {
+  for (auto [x, y, tag] :
+       {std::tuple{2, 2, ElementTag::FlagBombReal}, std::tuple{5, 5, ElementTag::FlagBombFalse}}) {
     const int notOpened = board->notOpenedCount;
     const ElementTag before = Cell(x, y)->elementTag;
     Flag(x, y);
@@ -88,7 +89,8 @@ TEST_F(FlagsAndChordsTest, PressedNumberPreviewsItsCoveredUnflaggedNeighbours) {
   board->ShowMayBombGrid(Cell(1, 1));
   EXPECT_EQ(Cell(1, 1)->NotOpenFlaged, (std::vector<Element*>{Cell(0, 0)}));
   // Standard order: (x+1,y) (x-1,y) (x,y+1) (x,y-1) (x-1,y+1) (x-1,y-1) (x+1,y+1) (x+1,y-1).
-  const std::vector<Element*> expected = {Cell(2, 1), Cell(0, 1), Cell(1, 2), Cell(1, 0), Cell(0, 2), Cell(2, 2), Cell(2, 0)};
+  const std::vector<Element*> expected = {Cell(2, 1), Cell(0, 1), Cell(1, 2), Cell(1, 0),
+                                          Cell(0, 2), Cell(2, 2), Cell(2, 0)};
   EXPECT_EQ(Cell(1, 1)->NotOpenNoFlag, expected);
   for (Element* c : expected) EXPECT_FLOAT_EQ(c->m_image->transform().localScale().x, 0.8f);
   EXPECT_FLOAT_EQ(Cell(0, 0)->m_image->transform().localScale().x, 1.0f);
@@ -138,7 +140,7 @@ TEST_F(FlagsAndChordsTest, SatisfiedNumberOpensItsOtherNeighboursAndSpreads) {
   EXPECT_EQ(Cell(1, 0)->elementState, ElementState::Opened);
   EXPECT_EQ(Cell(2, 1)->elementState, ElementState::Opened);
   EXPECT_EQ(Cell(5, 5)->elementState, ElementState::Opened);  // reached by spreading
-  EXPECT_EQ(board->curRunState, GameRunState::Over);           // everything safe is open: a win
+  EXPECT_EQ(board->curRunState, GameRunState::Over);          // everything safe is open: a win
   EXPECT_EQ(services.faces.back(), "i_emoji_win");
   EXPECT_EQ(board->notOpenedCount, CountNotOpened());
 }
@@ -150,7 +152,8 @@ TEST_F(FlagsAndChordsTest, ChordThatMeetsAMineOpensOnlyWhatComesBeforeIt) {
   // (5,5) is a 1 whose mine is (5,6), third in the standard order: (6,5) (4,5) (5,6) (5,4) (4,6)
   // (4,4) (6,6) (6,4). Mines two rows up and down and at (4,3) make every other neighbour a
   // number, so nothing spreads. The wrong flag goes on (4,4).
-  PlaceMines({{5, 6}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {4, 3}});
+  PlaceMines(
+      {{5, 6}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {4, 3}});
   Dig(5, 5);
   ASSERT_EQ(Cell(5, 5)->elementTag, ElementTag::Number);
   ASSERT_EQ(Cell(5, 5)->bombCount, 1);
@@ -165,7 +168,7 @@ TEST_F(FlagsAndChordsTest, ChordThatMeetsAMineOpensOnlyWhatComesBeforeIt) {
   }
   EXPECT_EQ(board->resurrenceElement, Cell(5, 6));
   EXPECT_EQ(Cell(5, 6)->elementState, ElementState::NotOpened);  // the chord does not open the mine
-  EXPECT_EQ(board->curRunState, GameRunState::Over);              // clock at 0: no revive offered
+  EXPECT_EQ(board->curRunState, GameRunState::Over);             // clock at 0: no revive offered
   EXPECT_EQ(services.faces.back(), "i_emoji_lose");
 }
 

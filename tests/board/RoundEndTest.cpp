@@ -37,7 +37,8 @@ TEST_F(RoundEndTest, ReviveIsOfferedOnlyAfterFiveSecondsWithAVideoReady) {
     bool videoReady;
     bool offered;
   };
-  for (const Case& c : {Case{5, true, false}, Case{6, true, true}, Case{6, false, false}, Case{100, false, false}}) {
+  for (const Case& c :
+       {Case{5, true, false}, Case{6, true, true}, Case{6, false, false}, Case{100, false, false}}) {
     SCOPED_TRACE(testing::Message() << "clock " << c.clock << " video " << c.videoReady);
     StartRound(0);
     services.videoReady = c.videoReady;
@@ -151,7 +152,7 @@ TEST_F(RoundEndTest, BestTimesAreOnlyEverLowered) {
     int stored;
   };
   const Step steps[] = {
-      {false, 10, "--", 0},  {true, 75, "01:15", 75}, {true, 80, "01:15", 75},
+      {false, 10, "--", 0},    {true, 75, "01:15", 75},   {true, 80, "01:15", 75},
       {false, 5, "01:15", 75}, {true, 0.5f, "01:15", 75},  // under a second never wipes a record
       {true, 59, "00:59", 59},
   };

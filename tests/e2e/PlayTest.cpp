@@ -67,7 +67,8 @@ TEST_F(PlayTest, DragOfAHundredPixelsPansInsteadOfDigging) {
     const int row = 4;
     const engine::Vector2 from = CellPoint(row, 3);
     std::ostringstream script;
-    script << "drag " << from.x << " " << from.y << " " << from.x + c.distance << " " << from.y << " 0.2\nwait 0.6";
+    script << "drag " << from.x << " " << from.y << " " << from.x + c.distance << " " << from.y
+           << " 0.2\nwait 0.6";
     Play(script.str());
     EXPECT_EQ(Cell(row, 3).elementState == ElementState::Opened, c.digs);
   }
@@ -76,7 +77,8 @@ TEST_F(PlayTest, DragOfAHundredPixelsPansInsteadOfDigging) {
 TEST_F(PlayTest, SecondFingerCancelsTheCells) {
   const engine::Vector2 far = CellPoint(8, 7);
   std::ostringstream script;
-  script << "press " << At(2, 2) << "\npress " << far.x << " " << far.y << " 1\nwait 0.7\nrelease 1\nrelease\nwait 0.2";
+  script << "press " << At(2, 2) << "\npress " << far.x << " " << far.y
+         << " 1\nwait 0.7\nrelease 1\nrelease\nwait 0.2";
   Play(script.str());
   EXPECT_EQ(Cell(2, 2).elementState, ElementState::NotOpened);  // neither dug nor flagged
   EXPECT_FALSE(board().isShrink);

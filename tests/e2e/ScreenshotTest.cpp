@@ -14,7 +14,8 @@ using engine::Color;
 using engine::Texture2D;
 
 bool Near(Color a, Color b, float tolerance = 0.1f) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 // The art as packed in the atlas "UI".
@@ -40,7 +41,9 @@ class Art {
   bool loaded() const { return atlas_ != nullptr; }
 
  private:
-  static engine::Rect Rect(const std::string& sprite) { return engine::AtlasLoader::FindSprite("UI/" + sprite)->rect; }
+  static engine::Rect Rect(const std::string& sprite) {
+    return engine::AtlasLoader::FindSprite("UI/" + sprite)->rect;
+  }
   std::shared_ptr<Texture2D> atlas_;
 };
 
@@ -95,7 +98,8 @@ TEST_F(ScreenshotTest, FinishedBoardShowsOpenedCellsNumbersAndTheMine) {
   }
   // The three neighbours of the mine show a 1 in its ink; the mine itself stays covered on a win.
   const Color ink = art.InkOf("i_number_1");
-  for (auto [x, y] : {std::pair{8, 6}, {8, 7}, {9, 6}}) EXPECT_GT(ShareOfCell(*frame, x, y, ink), 0.05f) << x << "," << y;
+  for (auto [x, y] : {std::pair{8, 6}, {8, 7}, {9, 6}})
+    EXPECT_GT(ShareOfCell(*frame, x, y, ink), 0.05f) << x << "," << y;
   EXPECT_LT(ShareOfCell(*frame, 4, 4, ink), 0.01f);
   EXPECT_TRUE(Near(PixelAt(*frame, 9, 7), covered));
 }

@@ -48,7 +48,10 @@ TEST_F(ImageNumberTest, PadsToItsWidthAndGrowsForLongerValues) {
     size_t cells;
   };
   const Step steps[] = {
-      {true, 5, "005", 3}, {true, 999, "999", 3}, {true, 1000, "1000", 4}, {true, 0, "0000", 4},
+      {true, 5, "005", 3},
+      {true, 999, "999", 3},
+      {true, 1000, "1000", 4},
+      {true, 0, "0000", 4},
   };
   for (const Step& s : steps) {
     display->SetIsShowThreeNum(s.three);
@@ -60,7 +63,8 @@ TEST_F(ImageNumberTest, PadsToItsWidthAndGrowsForLongerValues) {
 }
 
 TEST_F(ImageNumberTest, TwoDigitModeExamples) {
-  for (auto [value, shown] : {std::pair{9, "09"}, {10, "10"}, {123, "123"}, {0, "00"}, {5, "05"}, {59, "59"}}) {
+  for (auto [value, shown] :
+       {std::pair{9, "09"}, {10, "10"}, {123, "123"}, {0, "00"}, {5, "05"}, {59, "59"}}) {
     auto* fresh = GameObject::Create("Fresh")->AddComponent<ImageNumber>();
     fresh->SpList = display->SpList;
     std::swap(fresh, display);

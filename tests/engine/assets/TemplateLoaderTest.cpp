@@ -33,7 +33,9 @@ class Pointer : public ComponentOf<Pointer> {
 namespace engine {
 namespace {
 
-void Pointer::RemapReferences(const CloneMap& map) { target = Remap(target, map); }
+void Pointer::RemapReferences(const CloneMap& map) {
+  target = Remap(target, map);
+}
 
 class TemplateLoaderTest : public support::EngineFixture {
  protected:
@@ -106,7 +108,8 @@ TEST_F(TemplateLoaderTest, BrokenTemplatesFailWithAClearError) {
 
 TEST_F(TemplateLoaderTest, ReferenceToAMissingObjectIsLoggedAndLeftEmpty) {
   LogCapture log;
-  auto root = TemplateLoader::LoadText(R"({"components": [{"type": "Pointer", "target": "Nowhere"}]})", "Test/Ref");
+  auto root =
+      TemplateLoader::LoadText(R"({"components": [{"type": "Pointer", "target": "Nowhere"}]})", "Test/Ref");
   ASSERT_NE(root, nullptr);
   EXPECT_FALSE(root->GetComponent<Pointer>()->target);
   ASSERT_EQ(log.Errors().size(), 1u);

@@ -21,7 +21,8 @@ std::vector<std::string> Play(const char* text, int frames = 40, std::vector<std
         std::ostringstream line;
         const char* kinds[] = {"down", "move", "up", "wheel", "keydown", "keyup", "text"};
         line << frame << ":" << kinds[static_cast<int>(e.type)];
-        if (e.type <= InputEvent::Type::PointerUp) line << " " << e.pointerId << " " << e.position.x << "," << e.position.y;
+        if (e.type <= InputEvent::Type::PointerUp)
+          line << " " << e.pointerId << " " << e.position.x << "," << e.position.y;
         if (e.type == InputEvent::Type::Wheel) line << " " << e.wheel;
         if (e.type == InputEvent::Type::Text) line << " " << e.text;
         events.push_back(line.str());
@@ -63,8 +64,9 @@ TEST(ScriptPlayerTest, ScreenshotsAreTakenInOrderAndFailuresReported) {
   EXPECT_EQ(shots, (std::vector<std::string>{"0:a.png", "2:b.png"}));
 
   std::string error;
-  ScriptPlayer player(*Script::Parse("screenshot bad.png", error), [] { return 10.0f; }, [](const InputEvent&) {},
-                      [](const std::string&) { return false; });
+  ScriptPlayer player(
+      *Script::Parse("screenshot bad.png", error), [] { return 10.0f; }, [](const InputEvent&) {},
+      [](const std::string&) { return false; });
   player.Advance(0.1f);
   EXPECT_TRUE(player.finished());
   EXPECT_EQ(player.error(), "line 1: cannot write screenshot bad.png");
