@@ -139,7 +139,9 @@ class Builder {
     JTokenRef collection;
     if (frame.object) {
       auto object = Make<JObject>();
-      ParsedObject::Fill(*object, keys_.data() + frame.first, values_.data() + frame.first, count);
+      // (An empty object may have no names kept at all: keys_ can be shorter than frame.first.)
+      if (count > 0)
+        ParsedObject::Fill(*object, keys_.data() + frame.first, values_.data() + frame.first, count);
       collection = std::move(object);
     } else {
       auto array = Make<JArray>();
