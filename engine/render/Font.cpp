@@ -31,6 +31,11 @@ struct State {
   bool failed = false;
   Face faces[2];             // regular, bold
   std::list<OpenFont> open;  // most recently used first
+
+  // The fonts are closed when the process ends (SDL_ttf is never shut down before that).
+  ~State() {
+    for (OpenFont& f : open) TTF_CloseFont(f.font);
+  }
 };
 
 State& S() {
