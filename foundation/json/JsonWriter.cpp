@@ -1,5 +1,6 @@
 #include "foundation/json/JsonWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -31,36 +32,181 @@ constexpr std::array<bool, 256> kPlain = [] {
   return plain;
 }();
 
-void AppendUnitEscape(std::string& out, uint32_t unit) {
-  char text[6] = {'\\',
-                  'u',
-                  kHex[(unit >> 12) & 0xF],
-                  kHex[(unit >> 8) & 0xF],
-                  kHex[(unit >> 4) & 0xF],
-                  kHex[unit & 0xF]};
-  out.append(text, 6);
+// Input bytes escaped per step, and the room their text needs: a byte gives at most six
+// characters, and a character begun before the step's end may run three bytes past it.
+constexpr size_t kEscapeSlice = 4096;
+constexpr size_t EscapeRoom(size_t length) {
+  return 6 * length + 18;
+}
+
+char* PutUnitEscape(char* out, uint32_t unit) {
+  out[0] = '\\';
+  out[1] = 'u';
+  out[2] = kHex[(unit >> 12) & 0xF];
+  out[3] = kHex[(unit >> 8) & 0xF];
+  out[4] = kHex[(unit >> 4) & 0xF];
+  out[5] = kHex[unit & 0xF];
+  return out + 6;
+}
+
+// Escapes the characters that begin in [p, stop) into `out`, which has EscapeRoom(stop - p); the
+// last one may read on up to `end`. Leaves p after it and gives the end of the text written.
+char* EscapeSome(char* out, const unsigned char*& p, const unsigned char* stop, const unsigned char* end) {
+  while (p < stop) {
+    // Eight plain bytes at a time: none below 32, none of '"', '\\', 127, none non-ASCII. They are
+    // copied before the test; on a special byte only the plain ones before it count.
+    while (stop - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      std::memcpy(out, &word, 8);
+      constexpr uint64_t kOnes = 0x0101010101010101ULL;
+      constexpr uint64_t kHighs = 0x8080808080808080ULL;
+      uint64_t special = ((word - kOnes * 0x20) & ~word) | word;
+      for (uint64_t c : {uint64_t{'"'}, uint64_t{'\\'}, uint64_t{0x7F}}) {
+        uint64_t x = word ^ (kOnes * c);
+        special |= (x - kOnes) & ~x;
+      }
+      if (special & kHighs) break;
+      p += 8;
+      out += 8;
+    }
+    while (p < stop && kPlain[*p]) *out++ = static_cast<char>(*p++);
+    if (p == stop) break;
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      char escape = 0;
+      switch (c) {
+        case '"':
+          escape = '"';
+          break;
+        case '\\':
+          escape = '\\';
+          break;
+        case '\n':
+          escape = 'n';
+          break;
+        case '\r':
+          escape = 'r';
+          break;
+        case '\t':
+          escape = 't';
+          break;
+        case '\f':
+          escape = 'f';
+          break;
+        case '\b':
+          escape = 'b';
+          break;
+        default:
+          out = PutUnitEscape(out, c);
+          continue;
+      }
+      *out++ = '\\';
+      *out++ = escape;
+      continue;
+    }
+    // Text that forms no character is written as U+FFFD, a byte at a time.
+    Utf8Character character = DecodeUtf8(p, end);
+    p += character.length ? character.length : 1;
+    uint32_t code = character.code;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out = PutUnitEscape(out, 0xD800 + (code >> 10));
+      out = PutUnitEscape(out, 0xDC00 + (code & 0x3FF));
+    } else {
+      out = PutUnitEscape(out, code);
+    }
+  }
+  return out;
+}
+
+// Room for a written integer or floating-point number.
+constexpr size_t kNumberRoom = kGeneralTextMax + 4;
+
+template <class I>
+char* PutInteger(char* out, I value) {
+  return std::to_chars(out, out + 24, value).ptr;
+}
+
+template <class T>
+char* PutNumber(char* out, T value) {
+  if (std::isnan(value) || std::isinf(value)) {
+    // Not representable in JSON.
+    std::memcpy(out, "null", 4);
+    return out + 4;
+  }
+  char* start = out;
+  out = WriteGeneral(out, value);
+  for (const char* c = start; c < out; ++c)
+    if (*c == '.' || *c == 'E') return out;
+  *out++ = '.';
+  *out++ = '0';
+  return out;
 }
 
 template <class I>
 void AppendInteger(std::string& out, I value) {
   char text[24];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, static_cast<size_t>(result.ptr - text));
+  out.append(text, static_cast<size_t>(PutInteger(text, value) - text));
 }
 
 template <class T>
 void AppendNumber(std::string& out, T value) {
-  if (std::isnan(value) || std::isinf(value)) {
-    // Not representable in JSON.
-    out += "null";
-    return;
-  }
-  size_t start = out.size();
-  AppendGeneral(out, value);
-  for (size_t i = start; i < out.size(); ++i)
-    if (out[i] == '.' || out[i] == 'E') return;
-  out += ".0";
+  char text[kNumberRoom];
+  out.append(text, static_cast<size_t>(PutNumber(text, value) - text));
 }
+
+// The text of a tree gathered in a local buffer and handed to the output string in large pieces:
+// one append per piece instead of one per token.
+class TextChunk {
+ public:
+  static constexpr size_t kSize = 30000;
+  static_assert(EscapeRoom(kEscapeSlice) + 4 <= kSize);
+
+  explicit TextChunk(std::string& out) : out_(out) {}
+  // Room for `length` (at most kSize) characters at the pointer given; Commit ends them.
+  char* Room(size_t length) {
+    if (static_cast<size_t>(end_ - next_) < length) Flush();
+    return next_;
+  }
+  void Commit(char* end) { next_ = end; }
+  void Put(char c) { *Room(1) = c, ++next_; }
+  // `text` quoted and escaped, with `before` (if any) ahead of it and `after` (if any) behind it.
+  void PutEscaped(std::string_view text, char before = 0, char after = 0) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    if (text.size() <= kEscapeSlice) {
+      char* out = Room(EscapeRoom(text.size()) + 4);
+      if (before) *out++ = before;
+      *out++ = '"';
+      out = EscapeSome(out, p, end, end);
+      *out++ = '"';
+      if (after) *out++ = after;
+      Commit(out);
+      return;
+    }
+    if (before) Put(before);
+    Put('"');
+    while (p < end) {
+      const auto* stop = p + std::min(static_cast<size_t>(end - p), kEscapeSlice);
+      Commit(EscapeSome(Room(EscapeRoom(kEscapeSlice)), p, stop, end));
+    }
+    Put('"');
+    if (after) Put(after);
+  }
+  size_t Pending() const { return static_cast<size_t>(next_ - buffer_); }
+  void Flush() {
+    out_.append(buffer_, Pending());
+    next_ = buffer_;
+  }
+
+ private:
+  std::string& out_;
+  char buffer_[kSize];
+  char* next_ = buffer_;
+  char* const end_ = buffer_ + kSize;
+};
 
 }  // namespace
 
@@ -165,71 +311,19 @@ void JsonWriter::PutString(std::string_view text) {
 }
 
 void JsonWriter::AppendEscaped(std::string& out, std::string_view text) {
-  out += '"';
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
+  size_t length = out.size();
+  // The room is made a slice at a time, so a long text never asks for six times its size.
+  out.resize(length + 1);
+  out[length++] = '"';
   while (p < end) {
-    const unsigned char* run = p;
-    // Eight plain bytes at a time: none below 32, none of '"', '\\', 127, none non-ASCII.
-    while (end - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      constexpr uint64_t kOnes = 0x0101010101010101ULL;
-      constexpr uint64_t kHighs = 0x8080808080808080ULL;
-      uint64_t special = ((word - kOnes * 0x20) & ~word) | word;
-      for (uint64_t c : {uint64_t{'"'}, uint64_t{'\\'}, uint64_t{0x7F}}) {
-        uint64_t x = word ^ (kOnes * c);
-        special |= (x - kOnes) & ~x;
-      }
-      if (special & kHighs) break;
-      p += 8;
-    }
-    while (p < end && kPlain[*p]) ++p;
-    out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-    if (p == end) break;
-    unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\f':
-          out += "\\f";
-          break;
-        case '\b':
-          out += "\\b";
-          break;
-        default:
-          AppendUnitEscape(out, c);
-      }
-      continue;
-    }
-    // Text that forms no character is written as U+FFFD, a byte at a time.
-    Utf8Character character = DecodeUtf8(p, end);
-    p += character.length ? character.length : 1;
-    uint32_t code = character.code;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      AppendUnitEscape(out, 0xD800 + (code >> 10));
-      AppendUnitEscape(out, 0xDC00 + (code & 0x3FF));
-    } else {
-      AppendUnitEscape(out, code);
-    }
+    const auto* stop = p + std::min(static_cast<size_t>(end - p), kEscapeSlice);
+    out.resize(length + EscapeRoom(static_cast<size_t>(stop - p)));
+    length = static_cast<size_t>(EscapeSome(out.data() + length, p, stop, end) - out.data());
   }
-  out += '"';
+  out.resize(length + 1);
+  out[length] = '"';
 }
 
 inline void JsonWriter::BeginScalar() {
@@ -358,7 +452,7 @@ void JsonWriter::Write(std::nullptr_t) {
 void JsonWriter::WriteCompactTree(const JCollection& root) {
   DoValidation(Condition::NotAProperty);
   PutNewline();
-  std::string& out = *out_;
+  TextChunk chunk(*out_);
   // A scalar of the model's own kinds is written here; any other goes through its Write, inside a
   // context of its own so that the writer adds nothing around it. The kinds are told apart by the
   // identity of their type descriptions (a name comparison costs more than the writing); should a
@@ -367,26 +461,35 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
     const std::type_info* type = &typeid(*item);
     auto is = [type](const std::type_info& kind) { return type == &kind; };
     if (is(typeid(JString))) {
-      AppendEscaped(out, static_cast<const JString*>(item)->value);
-    } else if (is(typeid(JInt))) {
-      AppendInteger(out, static_cast<const JInt*>(item)->value);
+      chunk.PutEscaped(static_cast<const JString*>(item)->value);
+      return;
+    }
+    char* out = chunk.Room(kNumberRoom);
+    if (is(typeid(JInt))) {
+      out = PutInteger(out, static_cast<const JInt*>(item)->value);
     } else if (is(typeid(JFloat))) {
-      AppendNumber(out, static_cast<const JFloat*>(item)->value);
+      out = PutNumber(out, static_cast<const JFloat*>(item)->value);
     } else if (is(typeid(JDouble))) {
-      AppendNumber(out, static_cast<const JDouble*>(item)->value);
+      out = PutNumber(out, static_cast<const JDouble*>(item)->value);
     } else if (is(typeid(JLong))) {
-      AppendInteger(out, static_cast<const JLong*>(item)->value);
+      out = PutInteger(out, static_cast<const JLong*>(item)->value);
     } else if (is(typeid(JBool))) {
-      out += static_cast<const JBool*>(item)->value ? "true" : "false";
+      bool value = static_cast<const JBool*>(item)->value;
+      std::memcpy(out, value ? "true" : "false", value ? 4 : 5);
+      out += value ? 4 : 5;
     } else if (item->IsNull() || item->IsNone()) {
-      out += "null";
+      std::memcpy(out, "null", 4);
+      out += 4;
     } else {
+      chunk.Flush();
       WriterContext context;
       context.InArray = true;
       contexts_.push_back(context);
       item->Write(*this);
       contexts_.pop_back();
+      return;
     }
+    chunk.Commit(out);
   };
   // Depth-first with an explicit stack: a frame per open collection and the next item to write.
   struct Frame {
@@ -400,35 +503,41 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
   auto start = [&](const JToken* collection) {
     if (collection->IsObject()) {
       const auto& members = static_cast<const JObject*>(collection)->Members();
-      out += '{';
+      chunk.Put('{');
       open.push_back({members.data(), nullptr, 0, members.size(), true});
     } else {
       const auto& items = static_cast<const JArray*>(collection)->Items();
-      out += '[';
+      chunk.Put('[');
       open.push_back({nullptr, items.data(), 0, items.size(), false});
     }
+  };
+  // A stream sink gets the text in pieces of about the usual size.
+  auto flush_to_sink = [&] {
+    if (!sink_ || own_.size() + chunk.Pending() < kSinkFlushSize) return;
+    chunk.Flush();
+    Flush();
   };
   start(&root);
   while (!open.empty()) {
     Frame& frame = open.back();
     if (frame.next == frame.count) {
-      out += frame.object ? '}' : ']';
+      chunk.Put(frame.object ? '}' : ']');
       open.pop_back();
-      if (sink_ && own_.size() >= kSinkFlushSize) Flush();
+      flush_to_sink();
       continue;
     }
     size_t position = frame.next++;
-    if (position > 0) out += ',';
+    char comma = position > 0 ? ',' : 0;
     const JToken* item;
     if (frame.object) {
       const JObjectMember& member = frame.members[position];
       // Trees are far larger than the caches: ask for the next token while this one is written.
       if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Get());
-      AppendEscaped(out, member.key);
-      out += ':';
+      chunk.PutEscaped(member.key, comma, ':');
       item = member.value.Get();
     } else {
       if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Get());
+      if (comma) chunk.Put(comma);
       item = frame.items[position].Get();
     }
     if (item->IsObject() || item->IsArray())
@@ -436,6 +545,7 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
     else
       scalar(item);
   }
+  chunk.Flush();
   // As after the collection's end.
   if (contexts_.size() == 1)
     has_reached_end_ = true;

@@ -11,6 +11,11 @@ namespace PelPlugin::Data::Json {
 void AppendGeneral(std::string& out, float value);
 void AppendGeneral(std::string& out, double value);
 
+// The same text written at `out`, which has room for kGeneralTextMax characters; gives its end.
+constexpr size_t kGeneralTextMax = 32;
+char* WriteGeneral(char* out, float value);
+char* WriteGeneral(char* out, double value);
+
 template <class T>
 std::string GeneralText(T value) {
   std::string text;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "foundation/json/Json.h"
+#include "foundation/json/NumberFormat.h"
 #include "tests/foundation/json/JsonTestSupport.h"
 
 namespace PelPlugin::Data::Json {
@@ -49,6 +54,30 @@ TEST(JsonWriter, DoubleFormat) {
   for (const auto& [value, expected] : cases) {
     SCOPED_TRACE(expected);
     EXPECT_EQ(Written(value), expected);
+  }
+}
+
+// Fifteen digits by integer arithmetic for the common magnitudes, by the exact method elsewhere:
+// both must round the exact binary value. A text of at most 15 digits names one double, so reading
+// ours and the C library's correctly rounded %.14e back must give the same value.
+TEST(JsonWriter, DoubleDigitsAreCorrectlyRounded) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 300000; ++i) {
+    double value;
+    if (i % 3 == 0) {
+      uint64_t bits = random();
+      std::memcpy(&value, &bits, sizeof value);
+      if (!std::isfinite(value) || std::fabs(value) < 1e-300) continue;
+    } else {
+      // Around the edges of the quick range and of the plain notation.
+      double magnitude = std::pow(10.0, static_cast<double>(random() % 3200) / 100.0 - 12.0);
+      value = (random() % 2 ? -1 : 1) * magnitude * (1 + static_cast<double>(random() % 1000) / 1e6);
+    }
+    char reference[40];
+    std::snprintf(reference, sizeof reference, "%.14e", value);
+    std::string ours = GeneralText(value);
+    ASSERT_EQ(std::strtod(ours.c_str(), nullptr), std::strtod(reference, nullptr))
+        << reference << " " << ours;
   }
 }
 
@@ -273,6 +302,85 @@ TEST(JsonWriter, CompactTreeMatchesEventByEventWriting) {
   JsonWriter writer;
   JToken::Parse("[1]")->Write(writer);
   EXPECT_EQ(MessageOf([&] { writer.Write(int32_t{2}); }), "A complete JSON symbol has already been written");
+}
+
+// Large trees of every kind, with texts longer than the writer's pieces, escapes and broken UTF-8,
+// written whole (to a string and to a stream) and event by event.
+TEST(JsonWriter, LargeRandomTreesWriteAsEventByEvent) {
+  std::mt19937_64 random(5);
+  auto text = [&](size_t longest) {
+    static const std::string pieces[] = {"a",
+                                         "Zq",
+                                         " ",
+                                         "\"",
+                                         "\\",
+                                         "\n",
+                                         "\x01",
+                                         "\x7f",
+                                         "\xc3\xa9",
+                                         "\xe6\x97\xa5",
+                                         "\xf0\x9f\x98\x80",
+                                         "\xff",
+                                         "\xe6\x97",
+                                         "plain text "};
+    size_t length = random() % 4 == 0 ? random() % longest : random() % 12;
+    std::string result;
+    while (result.size() < length) result += pieces[random() % std::size(pieces)];
+    return result;
+  };
+  auto scalar = [&]() -> JTokenRef {
+    switch (random() % 8) {
+      case 0:
+        return JToken::Create(text(40000));
+      case 1:
+        return JToken::Create(static_cast<int32_t>(random()));
+      case 2:
+        return JToken::Create(static_cast<int64_t>(random()));
+      case 3: {
+        auto bits = static_cast<uint32_t>(random());
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return JToken::Create(value);
+      }
+      case 4: {
+        uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return JToken::Create(random() % 2 ? value : static_cast<double>(random() % 100000) / 997);
+      }
+      case 5:
+        return JToken::Create(random() % 2 == 0);
+      default:
+        return Make<JNull>();
+    }
+  };
+  std::function<JTokenRef(int)> tree = [&](int depth) -> JTokenRef {
+    size_t count = random() % (depth == 0 ? 600 : depth == 1 ? 40 : 8);
+    if (random() % 2) {
+      JObjectRef object = Make<JObject>();
+      for (size_t i = 0; i < count; ++i)
+        object->Add(text(6000) + std::to_string(i),
+                    depth < 4 && random() % 4 == 0 ? tree(depth + 1) : scalar());
+      return object;
+    }
+    JArrayRef array = Make<JArray>();
+    for (size_t i = 0; i < count; ++i)
+      array->Add(depth < 4 && random() % 4 == 0 ? tree(depth + 1) : scalar());
+    return array;
+  };
+  for (int round = 0; round < 3; ++round) {
+    JTokenRef root = tree(0);
+    JsonWriter by_events;
+    WriteByEvents(by_events, *root);
+    std::string expected = by_events.ToString();
+    ASSERT_EQ(root->ToString(), expected);
+    std::ostringstream stream;
+    {
+      JsonWriter to_stream(stream);
+      root->Write(to_stream);
+    }
+    ASSERT_EQ(stream.str(), expected);
+  }
 }
 
 }  // namespace
