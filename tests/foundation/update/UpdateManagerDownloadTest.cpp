@@ -105,7 +105,7 @@ TEST_F(UpdateManagerDownloadTest, InterruptedChainKeepsTheFinishedFilesListedAnd
       << listener_.calls.back();
   EXPECT_EQ(ReadFile(DownloadDir() / "first"), "one");
   EXPECT_EQ(IndexText(), R"({"Version":-1,"PatchVersion":0,"PatchBaseURL":")" +
-                             std::string("http://192.168.1.100/PatchDownload/{0}-{1}") +
+                             std::string("http://127.0.0.1:9/PatchDownload/{0}-{1}") +
                              R"(","Patches":{"first":{"Version":1,"Size":1.5,"MD5":")" + Md5("one") +
                              R"("}}})");
 

@@ -100,7 +100,7 @@ class UpdateManagerFixture : public EngineFixture {
     engine::DataDirectory::Set(temp_ / "data");
     std::ofstream(temp_ / "settings.json")
         << R"({"DESKey":{"key":")" << kKey << R"(","iv":")" << kIv
-        << R"("},"Services":{"UpdatePlaceholderHost":"http://192.168.1.100/"}})";
+        << R"("},"Services":{"UpdatePlaceholderHost":"http://127.0.0.1:9/"}})";
     PelPlugin::BuildSettings::UseFile(temp_ / "settings.json");
 
     server_.Post("/check", [this](const httplib::Request& request, httplib::Response& response) {

@@ -34,12 +34,12 @@ TEST_F(UpdateManagerIndexTest, EmptyIndexesPointAtTheBuildsPlaceholderHost) {
   const PatchIndex patches;
   EXPECT_EQ(patches.Version, -1);
   EXPECT_EQ(patches.PatchVersion, 0);
-  EXPECT_EQ(patches.PatchBaseURL, "http://192.168.1.100/PatchDownload/{0}-{1}");
+  EXPECT_EQ(patches.PatchBaseURL, "http://127.0.0.1:9/PatchDownload/{0}-{1}");
   EXPECT_EQ(patches.PatchInfo, "默认补丁包更新公告");
   EXPECT_TRUE(patches.Patches.empty());
   const MainPakIndex main;
   EXPECT_EQ(main.Version, 10000);
-  EXPECT_EQ(main.URL, "http://192.168.1.100/MainDownload/110.apk");
+  EXPECT_EQ(main.URL, "http://127.0.0.1:9/MainDownload/110.apk");
   EXPECT_EQ(main.Info, "默认整包更新公告");
 }
 
