@@ -6,11 +6,14 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "screens/BoardBackdrop.h"
+#include "screens/CommonTip.h"
 #include "screens/ImageNumber.h"
 #include "screens/ModMenu.h"
 #include "screens/ModTip.h"
+#include "screens/TipPanel.h"
 #include "screens/UIScroll.h"
 #include "screens/UIScrollTrigger.h"
+#include "screens/WaitTip.h"
 #include "screens/audio/AudioComponents.h"
 #include "screens/effects/Black.h"
 #include "screens/effects/UIButtonActivate.h"
@@ -53,6 +56,9 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<ModMenu>("ModMenu", StackReader<ModMenu>());
   ComponentRegistry::Register<ModTip>("ModTip", StackReader<ModTip>());
   RegisterAudioComponents();
+  TipPanel::Register();
+  CommonTip::Register();
+  WaitTip::Register();
 
   ComponentRegistry::Register<BoardBackdrop>("BoardBackdrop", [](BoardBackdrop& backdrop, TemplateFields& f) {
     backdrop.SetMargin(f.Float("margin", 16));
