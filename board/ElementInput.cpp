@@ -58,6 +58,9 @@ bool Element::Ignores(const engine::GameObject& object) const {
 void Element::OnPointerDown(engine::GameObject& object, engine::PointerEventData&) {
   if (Ignores(object)) return;
   if (pressCount++ != 0) return;  // only the first press until the next release counts
+  // The mark of a long press lasts until the next press of any kind: a number's press returns early
+  // below, and a mark left over from an earlier long press would swallow its release.
+  isLongPress = false;
   BombClearManager* board = BombClearManager::Instance;
   BoardServices& services = BoardServices::Get();
   if (elementTag == ElementTag::Number) {
@@ -71,7 +74,6 @@ void Element::OnPointerDown(engine::GameObject& object, engine::PointerEventData
     services.PlayEffect("Audio/ui_keytone");
   }
   pressStart = engine::Time::time();
-  isLongPress = false;
   pressDown = true;
 }
 
@@ -166,8 +168,10 @@ void Element::OnDrag(engine::GameObject& object, engine::PointerEventData& event
 }
 
 void Element::OnEndDrag(engine::GameObject& object, engine::PointerEventData& event) {
-  if (Ignores(object)) return;
+  // The drag is over even when a second finger came down during it: a mark left set would turn
+  // every later release on this cell into the end of a drag.
   isOnDrag = false;
+  if (Ignores(object)) return;
   PassTo<engine::IEndDragHandler>(ScrollView(), [&](auto& h) { h.OnEndDrag(event); });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -88,6 +89,48 @@ void BoardFixture::Chord(int x, int y) {
   for (Element* covered : cell->NotOpenNoFlag) covered->SetImageScale(1);
   if (board->IsFlagBombRight(cell)) return;
   board->MineReached(board->resurrenceElement);
+}
+
+void BoardFixture::Finger(engine::InputEvent::Type type, int id, engine::Vector2 at) {
+  engine::InputEvent e;
+  e.type = type;
+  e.pointerId = id;
+  e.position = at;
+  engine::Input::Feed(e);
+  engine::Input::BeginFrame();
+}
+
+engine::PointerEventData BoardFixture::At(engine::Vector2 at) {
+  engine::PointerEventData e;
+  e.position = e.pressPosition = at;
+  return e;
+}
+
+void BoardFixture::Down(int x, int y, engine::Vector2 at) {
+  Finger(engine::InputEvent::Type::PointerDown, 0, at);
+  engine::PointerEventData e = At(at);
+  Element* cell = Cell(x, y);
+  cell->OnPointerDown(*cell->btn, e);
+  cell->OnINPDrag(*cell->btn, e);
+}
+
+void BoardFixture::Up(int x, int y, engine::Vector2 at) {
+  Finger(engine::InputEvent::Type::PointerUp, 0, at);
+  engine::PointerEventData e = At(at);
+  Element* cell = Cell(x, y);
+  cell->OnPointerUp(*cell->btn, e);
+}
+
+void BoardFixture::Tap(int x, int y) {
+  Down(x, y);
+  Tick();
+  Up(x, y);
+}
+
+void BoardFixture::Hold(int x, int y, float seconds) {
+  Down(x, y);
+  Tick(static_cast<int>(seconds * 60 + 0.5f));
+  Up(x, y);
 }
 
 void BoardFixture::FinishRoundEndAnimation() {

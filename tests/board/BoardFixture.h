@@ -13,6 +13,8 @@
 #include "board/Element.h"
 #include "board/GridPool.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputEvent.h"
+#include "engine/ui/PointerEventData.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -89,6 +91,18 @@ class BoardFixture : public support::EngineFixture {
   // Press and release of an opened number: the preview, then the chord and its failure path.
   void Chord(int x, int y);
   void Flag(int x, int y) { Cell(x, y)->FlagGrid(); }
+
+  // A finger event as the engine's input sees it (the cells read the touch count), applied at once.
+  void Finger(engine::InputEvent::Type type, int id, engine::Vector2 at);
+  static engine::PointerEventData At(engine::Vector2 at);
+  // The mouse finger going down on a cell's button and coming up again, through the cell's own
+  // pointer handlers, as the event system calls them (a press also offers a potential drag).
+  void Down(int x, int y, engine::Vector2 at = {10, 10});
+  void Up(int x, int y, engine::Vector2 at = {10, 10});
+  // Down, one frame, Up.
+  void Tap(int x, int y);
+  // Down, `seconds` of frames of 1/60 s, Up.
+  void Hold(int x, int y, float seconds);
   // Runs frames until the round-end sequence has shown its dialog (or a second passes).
   void FinishRoundEndAnimation();
 

@@ -105,6 +105,35 @@ TEST_F(BoardSetupTest, EveryCellOutsideTheBlockCanReceiveAMine) {
   EXPECT_EQ(mined.size(), 80u - 4u);
 }
 
+// The mines are the first draws of the shared generator, a row index and then a column index, that
+// fall outside the first cell's block and on no mine yet: the same seed lays the same board.
+TEST_F(BoardSetupTest, MinesAreDrawnRowFirstFromTheSharedGenerator) {
+  struct Case {
+    int difficulty, rows, columns, mines;
+    int firstX, firstY;
+  };
+  for (const Case& c : {Case{0, 10, 8, 9, 0, 0}, Case{1, 19, 14, 30, 9, 6}, Case{3, 35, 26, 230, 34, 3}}) {
+    SCOPED_TRACE(c.difficulty);
+    for (uint64_t seed : {3u, 11u}) {
+      engine::Random::InitState(seed);
+      std::set<std::pair<int, int>> expected;
+      while (static_cast<int>(expected.size()) < c.mines) {
+        const int x = engine::Random::Range(0, c.rows);
+        const int y = engine::Random::Range(0, c.columns);
+        if (std::abs(x - c.firstX) > 1 || std::abs(y - c.firstY) > 1) expected.insert({x, y});
+      }
+      StartRound(c.difficulty);
+      engine::Random::InitState(seed);
+      board->ClickLoad(Cell(c.firstX, c.firstY));
+      std::set<std::pair<int, int>> mined;
+      for (const Element* cell : board->elementsArray.cells()) {
+        if (cell->elementTag == ElementTag::Bomb) mined.insert({cell->_X, cell->_Y});
+      }
+      EXPECT_EQ(mined, expected) << "seed " << seed;
+    }
+  }
+}
+
 TEST_F(BoardSetupTest, SecondClickLoadInTheSameRoundChangesNothing) {
   StartRound(1);
   board->ClickLoad(Cell(3, 3));
@@ -158,6 +187,19 @@ TEST_F(BoardSetupTest, ReplayReusesTheGridAndAChangeOfSizeRebuildsIt) {
     EXPECT_EQ(idle->parent(), &pool->gameObject());
   }
   EXPECT_EQ(CountWidgets(), 910);
+}
+
+// Teardown walks the grid from its last cell back to its first, and the pool hands widgets out in
+// the order they came back: the next board's first cell is the old board's last.
+TEST_F(BoardSetupTest, TeardownReturnsTheCellsLastFirst) {
+  StartRound(0);
+  std::vector<engine::GameObject*> easy;  // rows outer, columns inner
+  for (const Element* c : board->elementsArray.cells()) easy.push_back(&c->gameObject());
+  StartRound(3);
+  for (size_t k = 0; k < easy.size(); ++k) {
+    const int x = static_cast<int>(k) / 26, y = static_cast<int>(k) % 26;
+    EXPECT_EQ(&Cell(x, y)->gameObject(), easy[easy.size() - 1 - k]) << "cell " << x << "," << y;
+  }
 }
 
 TEST_F(BoardSetupTest, ReplayResetsEveryCellAndTheRoundState) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/Defines.h"
 #include "board/EventTriggerListener.h"
 #include "engine/device/Vibration.h"
@@ -33,37 +35,24 @@ class ElementInputTest : public BoardFixture {
 
   // Nine mines: (0,0) and a wall across row 6, so an opening above or below it stays on its side.
   void PlaceWall() { PlaceMines({{0, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}); }
-
-  void Finger(InputEvent::Type type, int id, engine::Vector2 at) {
-    InputEvent e;
-    e.type = type;
-    e.pointerId = id;
-    e.position = at;
-    Input::Feed(e);
-    Input::BeginFrame();
+  // The image scale of the cells a number's press shrank.
+  std::vector<float> PreviewScales(int x, int y) {
+    std::vector<float> scales;
+    for (const Element* c : Cell(x, y)->NotOpenNoFlag)
+      scales.push_back(c->m_image->transform().localScale().x);
+    return scales;
   }
-  PointerEventData At(engine::Vector2 at) {
-    PointerEventData e;
-    e.position = e.pressPosition = at;
-    return e;
+  // A drag of the mouse finger from `from` by `by` pixels on a pressed cell, as the event system
+  // delivers it: begin, drag.
+  void DragBy(int x, int y, engine::Vector2 from, float by) {
+    Finger(InputEvent::Type::PointerMove, 0, {from.x + by, from.y});
+    PointerEventData move = At({from.x + by, from.y});
+    Cell(x, y)->OnBeginDrag(*Cell(x, y)->btn, move);
+    Cell(x, y)->OnDrag(*Cell(x, y)->btn, move);
   }
-  void Down(int x, int y, engine::Vector2 at = {10, 10}) {
-    Finger(InputEvent::Type::PointerDown, 0, at);
-    PointerEventData e = At(at);
-    Element* cell = Cell(x, y);
-    cell->OnPointerDown(*cell->btn, e);
-    cell->OnINPDrag(*cell->btn, e);
-  }
-  void Up(int x, int y, engine::Vector2 at = {10, 10}) {
-    Finger(InputEvent::Type::PointerUp, 0, at);
-    PointerEventData e = At(at);
-    Element* cell = Cell(x, y);
-    cell->OnPointerUp(*cell->btn, e);
-  }
-  void Tap(int x, int y) {
-    Down(x, y);
-    Tick();
-    Up(x, y);
+  void EndDrag(int x, int y, engine::Vector2 at) {
+    PointerEventData end = At(at);
+    Cell(x, y)->OnEndDrag(*Cell(x, y)->btn, end);
   }
 };
 
@@ -156,7 +145,8 @@ TEST_F(ElementInputTest, HoldingFlagsAtHalfASecondAndTheReleaseDoesNothingMore) 
     int frames;  // at 60 frames a second
     bool flagged;
   };
-  for (const Case& c : {Case{24, false}, Case{31, true}}) {  // 0.4 s digs, 0.5 s flags
+  // 0.4 s and 0.48 s dig, 0.5 s flags.
+  for (const Case& c : {Case{24, false}, Case{29, false}, Case{31, true}}) {
     SCOPED_TRACE(c.frames);
     board->RefreshGame();
     PlaceWall();
@@ -191,6 +181,119 @@ TEST_F(ElementInputTest, NumberPressPreviewsAndReleaseChords) {
   for (Element* c : Cell(1, 1)->NotOpenNoFlag) {
     EXPECT_FLOAT_EQ(c->m_image->transform().localScale().x, 1.0f);
     EXPECT_EQ(c->elementState, ElementState::Opened);
+  }
+}
+
+// The mark of a long press lasts until the next press, whatever that press is. Here the cell is
+// long-pressed twice (flag, unflag), opened as a number by a spreading, then pressed as a number.
+TEST_F(ElementInputTest, LongPressIsForgottenAtTheNextPress) {
+  Hold(5, 3, 0.6f);
+  Hold(5, 3, 0.6f);
+  ASSERT_EQ(Cell(5, 3)->elementTag, ElementTag::NotBomb);
+  board->FlagBlock(false);
+  for (auto [x, y] : {std::pair{4, 3}, {6, 2}, {6, 3}}) Tap(x, y);  // (4,3) is a wrong flag
+  board->FlagBlock(true);
+  Tap(2, 4);  // the area above the wall opens; (5,3) borders three mines of the wall
+  ASSERT_EQ(Cell(5, 3)->elementTag, ElementTag::Number);
+  Down(5, 3);
+  EXPECT_EQ(PreviewScales(5, 3), (std::vector<float>{0.8f}));  // (6,4), the mine left unflagged
+  Up(5, 3);
+  // The release chorded: three flags on the 3, one of them wrong, so the chord met the mine (which
+  // the loss then shows shrunk, as every mine it reveals).
+  EXPECT_EQ(board->curRunState, GameRunState::Over);
+  EXPECT_EQ(services.faces.back(), "i_emoji_lose");
+}
+
+TEST_F(ElementInputTest, NumberPressSoundsAndPreviewsAndItsReleaseChordsInEitherMode) {
+  for (OperationState mode : {OperationState::ClearBomb, OperationState::MackFlag}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    board->RefreshGame();
+    PlaceWall();
+    Tap(1, 1);  // a 1 next to the mine at (0,0)
+    ASSERT_EQ(Cell(1, 1)->elementTag, ElementTag::Number);
+    board->FlagBlock(false);
+    Tap(0, 0);
+    board->currentOpState = mode;
+    services.effects.clear();
+    Down(1, 1);
+    EXPECT_EQ(services.effects, std::vector<std::string>{"Audio/ui_keytone"});
+    EXPECT_EQ(PreviewScales(1, 1), std::vector<float>(7, 0.8f));
+    Up(1, 1);
+    EXPECT_EQ(PreviewScales(1, 1), std::vector<float>(7, 1.0f));
+    EXPECT_EQ(Cell(0, 0)->elementTag, ElementTag::FlagBombReal);   // a tap on a number flags nothing
+    for (auto [x, y] : {std::pair{0, 1}, {1, 0}, {2, 2}, {5, 7}})  // the chord opened the area
+      EXPECT_EQ(Cell(x, y)->elementState, ElementState::Opened) << x << "," << y;
+  }
+}
+
+TEST_F(ElementInputTest, DraggingAwayFromANumberRestoresThePreviewWithoutAChord) {
+  for (OperationState mode : {OperationState::ClearBomb, OperationState::MackFlag}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    board->RefreshGame();
+    PlaceWall();
+    Tap(1, 1);
+    board->FlagBlock(false);
+    Tap(0, 0);
+    board->currentOpState = mode;
+    Down(1, 1, {200, 300});
+    DragBy(1, 1, {200, 300}, 150);
+    Up(1, 1, {350, 300});
+    EndDrag(1, 1, {350, 300});
+    EXPECT_EQ(PreviewScales(1, 1), std::vector<float>(7, 1.0f));
+    EXPECT_EQ(Cell(0, 1)->elementState, ElementState::NotOpened);  // no chord
+    EXPECT_EQ(Cell(1, 1)->elementState, ElementState::Opened);
+  }
+}
+
+// A drag during which a second finger came down ends as a drag all the same: the cell answers the
+// next tap.
+TEST_F(ElementInputTest, DragEndedWithASecondFingerDownLeavesTheCellAnswering) {
+  Down(4, 4, {200, 300});
+  DragBy(4, 4, {200, 300}, 150);
+  ASSERT_TRUE(Cell(4, 4)->isOnDrag);
+  Finger(InputEvent::Type::PointerDown, 1, {600, 300});
+  Tick();  // the controller's frame sees two fingers: a pinch
+  ASSERT_TRUE(board->isShrink);
+  Up(4, 4, {350, 300});
+  EndDrag(4, 4, {350, 300});
+  Finger(InputEvent::Type::PointerUp, 1, {600, 300});
+  Input::BeginFrame();  // the lifted fingers are gone
+  Tick();
+  ASSERT_FALSE(board->isShrink);
+  Tap(4, 4);
+  EXPECT_EQ(Cell(4, 4)->elementState, ElementState::Opened);
+}
+
+TEST_F(ElementInputTest, ReleaseAfterALongPressStartsTheClock) {
+  ASSERT_EQ(board->curRunState, GameRunState::Start);
+  Down(4, 4);
+  Tick(31);
+  ASSERT_EQ(Cell(4, 4)->elementState, ElementState::Flaged);
+  EXPECT_EQ(board->curRunState, GameRunState::Start);  // the long press alone does not
+  Up(4, 4);
+  EXPECT_EQ(board->curRunState, GameRunState::Runing);
+  Tick(61);
+  EXPECT_EQ(board->curCountDown, 1);
+}
+
+// Flagging and unflagging by a long press in dig mode: the press scares the face, the toggle, still
+// under the finger, puts the normal face back.
+TEST_F(ElementInputTest, LongPressTogglesTheFlagWithTheNormalFace) {
+  struct Case {
+    int x, y;
+    ElementTag flagged, unflagged;
+  };
+  for (const Case& c : {Case{0, 0, ElementTag::FlagBombReal, ElementTag::Bomb},
+                        Case{4, 4, ElementTag::FlagBombFalse, ElementTag::NotBomb}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    for (ElementTag expected : {c.flagged, c.unflagged}) {
+      Down(c.x, c.y);
+      ASSERT_EQ(services.faces.back(), "i_emoji_scare");
+      Tick(31);
+      ASSERT_EQ(Cell(c.x, c.y)->elementTag, expected);
+      EXPECT_EQ(services.faces.back(), "i_emoji_normal");
+      Up(c.x, c.y);
+    }
   }
 }
 
@@ -240,8 +343,10 @@ TEST_F(ElementInputTest, PinchScalesTheGridBetweenOneAndTwoAndAHalf) {
     float distance;  // horizontal distance between the fingers
     float scale;
   };
-  // Half the container's width (780 / 2 = 390) of spreading raises the scale by one.
+  // Half the container's width (780 / 2 = 390) of spreading raises the scale by one; the grid's
+  // position grows and shrinks with it.
   const Step steps[] = {{100, 1}, {490, 2}, {880, 2.5f}, {100, 1}};
+  grid->SetLocalPosition({40, -30, 0});
   Finger(InputEvent::Type::PointerDown, 0, {500 - 50, 600});
   Finger(InputEvent::Type::PointerDown, 1, {500 + 50, 600});
   Tick();  // began: only remembers the distance
@@ -256,6 +361,8 @@ TEST_F(ElementInputTest, PinchScalesTheGridBetweenOneAndTwoAndAHalf) {
     Input::BeginFrame();
     board->PinchZoom();
     EXPECT_NEAR(grid->localScale().x, s.scale, 1e-4) << s.distance;
+    EXPECT_NEAR(grid->localPosition().x, 40 * s.scale, 1e-3) << s.distance;
+    EXPECT_NEAR(grid->localPosition().y, -30 * s.scale, 1e-3) << s.distance;
   }
 }
 
@@ -273,6 +380,45 @@ TEST_F(ElementInputTest, WheelZoomsTheContentWithinItsLimits) {
   }
   board->ResetContentSize(0.2f);
   EXPECT_EQ(content->localScale().x, 1.0f);
+}
+
+// The wheel has no guard: it zooms after the round, during a pinch, with two fingers down, and
+// from any object.
+TEST_F(ElementInputTest, WheelZoomsWhateverTheBoardIsDoing) {
+  board->cellMaxScale = 2;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool fromAnotherObject;
+  };
+  const Case cases[] = {
+      {"round over", [&] { board->curRunState = GameRunState::Over; }, false},
+      {"pinch", [&] { board->isShrink = true; }, false},
+      {"two fingers",
+       [&] {
+         Finger(InputEvent::Type::PointerDown, 0, {10, 10});
+         Finger(InputEvent::Type::PointerDown, 1, {300, 10});
+       },
+       false},
+      {"another object", [] {}, true},
+  };
+  int x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    board->RefreshGame();
+    Input::Reset();
+    content->SetLocalScale(engine::Vector3::one());
+    c.arrange();
+    InputEvent wheel;
+    wheel.type = InputEvent::Type::Wheel;
+    wheel.wheel = 1;
+    Input::Feed(wheel);
+    Input::BeginFrame();
+    Element* cell = Cell(x++, 0);  // each cell keeps its own zoom value
+    PointerEventData e;
+    cell->OnScroll(c.fromAnotherObject ? board->gameObject() : *cell->btn, e);
+    EXPECT_NEAR(content->localScale().x, 1.01f, 1e-5);
+  }
 }
 
 }  // namespace

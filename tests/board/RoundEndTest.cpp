@@ -107,6 +107,62 @@ TEST_F(RoundEndTest, LossRevealsMinesAndWrongFlags) {
   EXPECT_EQ(services.effects, std::vector<std::string>{"Audio/game_minebomb"});
 }
 
+// Every mine flagged but the last, which is dug and revived: the revive's flag completes the win.
+TEST_F(RoundEndTest, ReviveThatFlagsTheLastMineWins) {
+  StartRound(0);
+  services.videoReady = true;
+  const std::vector<std::pair<int, int>> mines = {{0, 0}, {0, 3}, {2, 5}, {4, 1}, {5, 7},
+                                                  {7, 2}, {8, 6}, {9, 0}, {9, 4}};
+  PlaceMines(mines);
+  Tick();  // the cells start
+  board->FlagBlock(false);
+  for (size_t i = 0; i + 1 < mines.size(); ++i) Tap(mines[i].first, mines[i].second);
+  board->FlagBlock(true);
+  ASSERT_EQ(board->curRunState, GameRunState::Runing);
+  board->curCountDown = 6;
+  Tap(9, 4);
+  ASSERT_EQ(board->curRunState, GameRunState::Pause);
+  ASSERT_EQ(services.reviveOffers, 1);
+  board->Resurrence();
+  EXPECT_EQ(board->curRunState, GameRunState::Over);
+  EXPECT_EQ(services.faces.back(), "i_emoji_win");
+  FinishRoundEndAnimation();
+  ASSERT_EQ(services.gameOvers.size(), 1u);
+  EXPECT_EQ(services.gameOvers[0].result, "<UI_GAMEOVER_WIN>");
+}
+
+// The one revive is per round: a new round offers it again.
+TEST_F(RoundEndTest, EveryRoundOffersItsOwnRevive) {
+  services.videoReady = true;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    StartRound(0);
+    PlaceMines({{4, 4}});
+    Tick();
+    Hold(0, 7, 0.6f);  // a flag; the release starts the clock
+    board->curCountDown = 6;
+    Tap(4, 4);
+    EXPECT_EQ(services.reviveOffers, round);
+    EXPECT_EQ(board->curRunState, GameRunState::Pause);
+    board->GameOverHandle(GameState::Failure);  // the player declines
+    FinishRoundEndAnimation();
+  }
+}
+
+// The clock's fraction of a second is not reset by a set-up: it carries into the next round.
+TEST_F(RoundEndTest, SetUpKeepsTheFractionOfASecondOfTheLastRound) {
+  StartRound(0);
+  Tick();
+  Hold(0, 7, 0.6f);  // a flag; the release starts the clock
+  Tick(40);          // two thirds of a second
+  ASSERT_EQ(board->curCountDown, 0);
+  StartRound(0);
+  Hold(0, 7, 0.6f);
+  ASSERT_EQ(board->curRunState, GameRunState::Runing);
+  Tick(21);  // a third of a second more completes the second begun in the last round
+  EXPECT_EQ(board->curCountDown, 1);
+}
+
 TEST_F(RoundEndTest, RoundEndZoomsTheBoardThenShowsTheDialog) {
   StartRound(0);
   PlaceMines({{9, 7}});
