@@ -1,6 +1,8 @@
 #include "engine/automation/Script.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,11 +27,18 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A finite number (the text form also reads "nan" and "inf", which no step can use).
 bool Number(const std::string& word, float& out) {
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return ec == std::errc() && ptr == end && std::isfinite(out);
 }
+
+// Bounds of the arguments: far beyond any window and any sensible script, near enough that every
+// step ends and every sum stays exact enough.
+constexpr float kMaxCoordinate = 100000;  // pixels from the top-left corner, either way
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxWheelSteps = 1000;
 
 std::optional<Key> KeyNamed(const std::string& name) {
   if (name == "escape") return Key::Escape;
@@ -145,6 +154,13 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
           break;
       }
       if (step.seconds < 0) return fail("a duration cannot be negative");
+      if (step.seconds > kMaxSeconds) return fail("a duration is at most 3600 seconds");
+      for (const float v : {step.from.x, step.from.y, step.to.x, step.to.y}) {
+        if (std::fabs(v) > kMaxCoordinate) return fail("a position or distance is at most 100000 pixels");
+      }
+      if (step.kind == ScriptStep::Kind::Pinch && (step.to.x < 0 || step.to.y < 0))
+        return fail("a distance cannot be negative");
+      if (std::fabs(step.wheel) > kMaxWheelSteps) return fail("a wheel turn is at most 1000 steps");
     }
     script.steps.push_back(std::move(step));
   }
@@ -152,14 +168,30 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
 }
 
 std::optional<Script> Script::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file);
+  std::error_code unknown;  // a file that cannot even be looked at is reported as unreadable below
+  if (const auto type = std::filesystem::status(file, unknown).type();
+      !unknown && type != std::filesystem::file_type::regular) {
+    error = file + " is not a regular file";  // a directory, a device, a pipe
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read " + file;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto script = Parse(text.str(), error);
+  // Read one byte past the limit to tell a script of exactly the limit from a longer one.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "cannot read " + file;
+    return std::nullopt;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    error = file + " is larger than a script may be (" + std::to_string(kMaxScriptBytes) + " bytes)";
+    return std::nullopt;
+  }
+  auto script = Parse(text, error);
   if (!script) error = file + ": " + error;
   return script;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,13 @@ struct ScriptStep {
 struct Script {
   std::vector<ScriptStep> steps;
 
+  static constexpr size_t kMaxScriptBytes = 1 << 20;
+
   // Parses `text`; on a bad line returns nothing and sets `error` to "line N: what is wrong".
+  // Numbers must be finite and within bounds (positions and distances 100000 pixels, durations
+  // 3600 seconds, wheel turns 1000 steps).
   static std::optional<Script> Parse(std::string_view text, std::string& error);
+  // Reads and parses a script file: a regular file (or a link to one) of at most kMaxScriptBytes.
   static std::optional<Script> Load(const std::string& file, std::string& error);
 };
 

@@ -48,6 +48,11 @@ bool Repeats(Key key) {
   return key == Key::Backspace || key == Key::Delete || key == Key::Left || key == Key::Right;
 }
 
+// SDL's video drivers that draw into memory only: a window opened on one is seen by nobody.
+bool ShowsNothing(const char* driver) {
+  return driver == nullptr || std::string(driver) == "offscreen" || std::string(driver) == "dummy";
+}
+
 // Whether the machine has a GPU that SDL's accelerated renderers would run on. Without one they
 // run on a software GL, slower to start and several times larger than SDL's own software renderer.
 // BOMBCLEAR_RENDERER=gpu or =software overrides the guess.
@@ -77,7 +82,15 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   // A click that focuses the window is a click on the game too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
+  // Without a display SDL falls back to a driver that draws into memory, and the game would run
+  // on with no window and no word: only a headless run may have that.
+  constexpr const char* kNoDisplay = "no display (set DISPLAY, or use --headless)";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(options.headless ? "SDL video" : kNoDisplay);
+  if (!options.headless && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error) *error = kNoDisplay;
+    return nullptr;
+  }
 
   auto window = std::unique_ptr<Window>(new Window());
   window->headless_ = options.headless;

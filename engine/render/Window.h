@@ -9,6 +9,8 @@ namespace engine {
 
 // The game's window and its renderer. Opening it starts SDL's video; with `headless` it uses the
 // offscreen video driver and the software renderer, so nothing appears and runs are reproducible.
+// Without `headless` a window nobody would see is refused: when SDL finds no display and would
+// draw into memory, opening fails with "no display (set DISPLAY, or use --headless)".
 // Pumping it turns SDL's events into the engine's raw input (Input::Feed), in screen pixels with the
 // origin at the bottom-left, and keeps Screen's size in step with the window.
 class Window {

@@ -20,5 +20,17 @@ printf 'tap 270 480\nwait 0.2\nscreenshot %s\n' "$work/scripted.png" > "$work/sc
 "$bombclear" --headless --data-dir "$work/fresh" --script "$work/script.txt"
 [[ -s "$work/scripted.png" ]] || { echo "the script wrote no screenshot"; exit 1; }
 
+# Without --headless, a run that nobody could see is refused: SDL finding no display at all, or
+# told to draw into memory only.
+for driver in unset offscreen; do
+  if [[ $driver == unset ]]; then driver_env=(-u SDL_VIDEODRIVER); else driver_env=(SDL_VIDEODRIVER=$driver); fi
+  if said=$(env -u DISPLAY -u WAYLAND_DISPLAY "${driver_env[@]}" timeout 20 \
+      "$bombclear" --data-dir "$work/fresh" --frames 3 2>&1 >/dev/null); then
+    echo "a run without a display ($driver) did not fail"; exit 1
+  fi
+  grep -qF "no display (set DISPLAY, or use --headless)" <<<"$said" ||
+    { echo "a run without a display ($driver) said: $said"; exit 1; }
+done
+
 if "$bombclear" --frames nope 2>/dev/null; then echo "a bad argument was accepted"; exit 1; fi
 echo "bombclear starts, draws and plays scripts"

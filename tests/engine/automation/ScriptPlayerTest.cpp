@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -87,6 +91,19 @@ TEST(ScriptPlayerTest, BadLinesAreRefusedWithTheirNumber) {
       {"pinch 1 2 3 4", "line 1: usage: pinch X Y FROM TO SECONDS"},
       {"text hello", "line 1: usage: text \"WORDS\""},
       {"screenshot", "line 1: usage: screenshot FILE"},
+      // Numbers that no step can use: not finite, or beyond any window and any sensible run.
+      {"wait nan", "line 1: \"nan\" is not a number"},
+      {"tap 1 2\ndrag 0 0 10 10 nan", "line 2: \"nan\" is not a number"},
+      {"press 1 2 nan", "line 1: \"nan\" is not a number"},
+      {"tap inf 2", "line 1: \"inf\" is not a number"},
+      {"wheel 1 2 -infinity", "line 1: \"-infinity\" is not a number"},
+      {"move 1 1e39", "line 1: \"1e39\" is not a number"},
+      {"wait 3601", "line 1: a duration is at most 3600 seconds"},
+      {"pinch 1 2 3 4 1e9", "line 1: a duration is at most 3600 seconds"},
+      {"tap 100001 2", "line 1: a position or distance is at most 100000 pixels"},
+      {"drag 0 0 0 -1e6 1", "line 1: a position or distance is at most 100000 pixels"},
+      {"pinch 1 2 -3 4 1", "line 1: a distance cannot be negative"},
+      {"wheel 1 2 1001", "line 1: a wheel turn is at most 1000 steps"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -96,6 +113,54 @@ TEST(ScriptPlayerTest, BadLinesAreRefusedWithTheirNumber) {
   std::string error;
   EXPECT_FALSE(Script::Load("/nonexistent/script.txt", error));
   EXPECT_EQ(error, "cannot read /nonexistent/script.txt");
+}
+
+TEST(ScriptPlayerTest, NumbersAtTheirBoundsAreTaken) {
+  std::string error;
+  auto script = Script::Parse(
+      "wait 3600\ntap -100000 100000 9\npinch 0 0 0 100000 0\nwheel 1 1 -1000\ndrag 1 1 2 2 0 3", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 5u);
+  EXPECT_EQ(script->steps[0].seconds, 3600);
+  EXPECT_EQ(script->steps[1].from.x, -100000);
+  EXPECT_EQ(script->steps[1].finger, 9);
+  EXPECT_EQ(script->steps[2].to.y, 100000);
+  EXPECT_EQ(script->steps[3].wheel, -1000);
+  EXPECT_EQ(script->steps[4].finger, 3);
+}
+
+// Only a regular file of at most a mebibyte is read as a script; a link to one is followed.
+TEST(ScriptPlayerTest, OnlyRegularFilesOfBoundedSizeAreLoaded) {
+  namespace fs = std::filesystem;
+  const support::TempDir temp("bombclear-script");
+  const fs::path& dir = temp.Path();
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  const std::string justFits = write("fits.txt", "tap 1 1\n" + std::string(Script::kMaxScriptBytes - 8, '#'));
+  const std::string tooLong = write("long.txt", std::string(Script::kMaxScriptBytes + 1, '\n'));
+  fs::create_symlink(dir / "fits.txt", dir / "link.txt");
+  struct Case {
+    std::string file;
+    std::string error;  // empty: loads
+  };
+  const Case cases[] = {
+      {justFits, ""},
+      {(dir / "link.txt").string(), ""},
+      {tooLong, tooLong + " is larger than a script may be (1048576 bytes)"},
+      {dir.string(), dir.string() + " is not a regular file"},
+      {"/dev/zero", "/dev/zero is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto script = Script::Load(c.file, error);
+    EXPECT_EQ(script.has_value(), c.error.empty()) << c.file;
+    EXPECT_EQ(error, c.error);
+    if (script) {
+      EXPECT_EQ(script->steps.size(), 1u);
+    }
+  }
 }
 
 }  // namespace
