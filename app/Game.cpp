@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "screens/ModMenu.h"
 #include "screens/ScreenComponents.h"
 
 namespace bombclear::app {
@@ -36,15 +37,15 @@ Game::Game(const Options& options) {
   BoardServices::Set(&services_);
 
   engine::SceneLoader::Register(kMainScene);
-  if (!engine::SceneManager::LoadScene(kMainScene) || BombClearManager::Instance == nullptr) {
+  if (!engine::SceneManager::LoadScene(kMainScene) || !ModMenu::Ins) {
     throw std::runtime_error("the main scene \"Gaming\" cannot be built (see the log)");
   }
-  board_ = BombClearManager::Instance;
-  engine::Frame::Tick(0);  // everything starts before the first round is set up
-  board_->ReStart();
-  engine::Frame::Tick(0);  // and the new cells are laid out before the first input arrives
-  engine::Log::Info("bombclear: difficulty ", Defines::Difficulty(), ", ", board_->elementsArray.rows(),
-                    " x ", board_->elementsArray.columns(), " cells, ", board_->NumberOfMine, " mines");
+  engine::Frame::Tick(0);  // the start steps: the main stack's start-up shows the first screen
+  engine::Frame::Tick(0);  // and that screen is laid out before the first input arrives
+}
+
+BombClearManager* Game::board() const {
+  return BombClearManager::Instance;
 }
 
 Game::~Game() {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/GameServices.h"
+#include "screens/ScreenServices.h"
 
 namespace bombclear {
 class BombClearManager;
@@ -13,9 +13,10 @@ class BombClearManager;
 namespace bombclear::app {
 
 // One run of the game without its window: the data directory with the log and the stored
-// preferences, the content readers, and the main scene "Gaming" with the board of the stored
-// difficulty set up. The app puts a window and a main loop around it; end-to-end tests use it as
-// it is. Only one may exist at a time.
+// preferences, the content readers, and the main scene "Gaming" after its first frame, in which the
+// main stack's start-up ran and showed the first screen (the guide on a first game, the
+// difficulty list otherwise). The app puts a window and a main loop around it; end-to-end tests
+// use it as it is. Only one may exist at a time.
 class Game {
  public:
   struct Options {
@@ -29,13 +30,13 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  BombClearManager& board() const { return *board_; }
+  // The board of the in-game screen, null while no round screen is shown.
+  BombClearManager* board() const;
   const std::filesystem::path& dataDirectory() const { return dataDir_; }
 
  private:
-  GameServices services_;
+  ScreenServices services_;
   std::filesystem::path dataDir_;
-  BombClearManager* board_ = nullptr;
 };
 
 }  // namespace bombclear::app

@@ -5,11 +5,17 @@
 #include "engine/assets/AtlasLoader.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "foundation/localization/LocalizationComponents.h"
+#include "screens/BackKeys.h"
 #include "screens/BoardBackdrop.h"
 #include "screens/CommonTip.h"
+#include "screens/DifficultyBoard.h"
+#include "screens/FullScreen.h"
+#include "screens/GameBoard.h"
 #include "screens/ImageNumber.h"
 #include "screens/ModMenu.h"
 #include "screens/ModTip.h"
+#include "screens/ScreenFit.h"
 #include "screens/TipPanel.h"
 #include "screens/UIScroll.h"
 #include "screens/UIScrollTrigger.h"
@@ -56,6 +62,12 @@ void RegisterScreenComponents() {
   ComponentRegistry::Register<ModMenu>("ModMenu", StackReader<ModMenu>());
   ComponentRegistry::Register<ModTip>("ModTip", StackReader<ModTip>());
   RegisterAudioComponents();
+  PelPlugin::Localization::RegisterLocalizationComponents();
+  ScreenFit::Register();
+  FullScreen::Register();
+  RegisterBackKeys();
+  GameBoard::Register();
+  DifficultyBoard::Register();
   TipPanel::Register();
   CommonTip::Register();
   WaitTip::Register();

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameServices.h"
 #include "board/BoardServices.h"
 #include "board/BombClearManager.h"
 #include "board/Defines.h"
@@ -22,6 +21,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "screens/ScreenServices.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ using bombclear::ElementTag;
 using engine::GameObject;
 
 struct World {
-  bombclear::app::GameServices services;  // the game's own: sprites from the atlas "UI"
+  bombclear::ScreenServices services;  // the game's own: sprites from the atlas "UI"
   BombClearManager* board = nullptr;
   bombclear::GridPool* pool = nullptr;
 

@@ -28,6 +28,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Window.h"
+#include "screens/DifficultyBoard.h"
 
 namespace {
 
@@ -101,12 +102,24 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dataDir);
   engine::Log::SetQuiet(true);
   engine::PlayerPrefs::OpenInDirectory(dataDir);
-  bombclear::Defines::SetDifficulty(3);  // expert: 26 × 35
+  bombclear::Defines::SetFirstGame(false);  // past the guide, every level open
+  bombclear::Defines::SetCompleteDiff(4);
+  bombclear::Defines::SetCurDifficulty(4);
   engine::PlayerPrefs::Close();
 
   engine::Time::UseVirtualClock(true);
   bombclear::app::Game game({.dataDir = dataDir, .seed = 1});
-  bombclear::BombClearManager* board = &game.board();
+  // The expert entry of the difficulty list (26 × 35), as a tap on it chooses it.
+  if (!bombclear::DifficultyBoard::Ins || bombclear::DifficultyBoard::Ins->difficultyItems.size() < 4) {
+    std::fprintf(stderr, "bench_frame: no difficulty list\n");
+    return 1;
+  }
+  bombclear::DifficultyBoard::Ins->difficultyItems[3]->OnClick();
+  bombclear::BombClearManager* board = game.board();
+  if (board == nullptr) {
+    std::fprintf(stderr, "bench_frame: no board\n");
+    return 1;
+  }
   engine::Frame::Tick(1.0f / 60);
   engine::Renderer& renderer = window->renderer();
   renderer.RecordCanvases();
@@ -123,8 +136,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %.1f MiB\n", "resident memory at first frame", static_cast<double>(rssFirst) / 1024);
 
   const auto run = [&](bool pan, bool forceDraw) {
-    engine::Transform& content =
-        engine::SceneManager::ActiveScene().Find("Canvas/BoardView/Viewport/Content")->transform();
+    engine::Transform& content = *board->contentTransform;
     std::vector<double> wall;
     const double cpu0 = CpuSeconds();
     for (int i = 0; i < frames; ++i) {

@@ -35,6 +35,12 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
   return raw;
 }
 
+bool Resources::HasTemplate(const std::string& path) {
+  if (Get().templates.contains(path)) return true;
+  std::error_code error;
+  return std::filesystem::is_regular_file(ContentDirectory() / (path + ".json"), error);
+}
+
 void Resources::RegisterTemplate(const std::string& path, std::shared_ptr<GameObject> root) {
   Get().templates[path] = std::move(root);
 }

@@ -17,6 +17,9 @@ class Resources {
 
   // The template at `path`, or null when there is none (an error is logged).
   static GameObject* LoadTemplate(const std::string& path);
+  // Whether `path` names a template (registered, or a file of the content directory), without
+  // loading it or logging anything: a lookup that falls back to another path asks this first.
+  static bool HasTemplate(const std::string& path);
   static void RegisterTemplate(const std::string& path, std::shared_ptr<GameObject> root);
   // How templates not registered by hand are read (the template file loader installs itself).
   static void SetTemplateLoader(TemplateLoader loader);

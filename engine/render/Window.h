@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ class Window {
   // Handles every pending event; with `waitMs` > 0 first waits up to that long for one to come.
   // Returns whether any event arrived.
   bool PumpEvents(int waitMs = 0);
-  bool quitRequested() const { return quit_; }
+  // The window was closed, or the game asked to quit.
+  bool quitRequested() const { return quit_ || Application::quitRequested(); }
   void RequestQuit() { quit_ = true; }
 
  private:

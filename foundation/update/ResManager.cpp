@@ -74,8 +74,16 @@ std::string FileAddress(const std::filesystem::path& file) {
   return std::string(kFileScheme) + file.string();
 }
 
-// A packaged asset of `type` at resource path `path`, or null.
+// A packaged asset of `type` at resource path `path`, or null. An asset that is not there at all
+// is no error here: the localized loader asks for the language's copy first and most assets have
+// none; the caller that finds nothing under any path says so.
 AssetPtr LoadPackaged(const std::string& path, AssetType type) {
+  std::error_code missing;
+  if (type == AssetType::Template && !engine::Resources::HasTemplate(path)) return nullptr;
+  if (type == AssetType::Atlas &&
+      !std::filesystem::is_regular_file(engine::Resources::ContentDirectory() / "Atlas" / (path + ".json"),
+                                        missing))
+    return nullptr;
   auto asset = std::make_shared<Asset>();
   asset->type = type;
   asset->name = LastComponent(path);

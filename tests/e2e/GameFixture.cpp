@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "board/Defines.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MainLoop.h"
 #include "engine/ui/Canvas.h"
+#include "screens/DifficultyBoard.h"
 
 namespace bombclear::e2e {
 
@@ -19,8 +22,19 @@ void GameFixture::SetUp() {
   std::string error;
   window = engine::Window::Open({.width = 540, .height = 960, .headless = true}, &error);
   ASSERT_NE(window, nullptr) << error;
+  if (enterFirstLevel) {
+    engine::PlayerPrefs::OpenInDirectory(dataDir.Path());
+    Defines::SetFirstGame(false);
+    Defines::SetCompleteDiff(1);
+    Defines::SetCurDifficulty(2);
+    engine::PlayerPrefs::Close();
+  }
   game = std::make_unique<app::Game>(app::Game::Options{.dataDir = dataDir.Path(), .seed = 7});
   Play("wait 0.1");  // the layout settles
+  if (!enterFirstLevel) return;
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  Play("tap " + AtObject(*Find(DifficultyBoard::Ins.get(), "Levels/Easy")) + "\nwait 0.1");
+  ASSERT_NE(game->board(), nullptr);
 }
 
 void GameFixture::TearDown() {
@@ -47,12 +61,32 @@ void GameFixture::Play(const std::string& text) {
 }
 
 engine::Vector2 GameFixture::CellPoint(int x, int y) const {
-  const engine::Transform& cell = game->board().elementsArray(x, y)->transform();
-  const engine::Rect r = cell.rect();
-  const engine::Vector2 world = cell.LocalToWorld().Apply({r.x + r.width / 2, r.y + r.height / 2});
-  const engine::Canvas* canvas = game->board().elementsArray(x, y)->m_image->canvas();
+  return PointOf(game->board()->elementsArray(x, y)->gameObject());
+}
+
+engine::Vector2 GameFixture::PointOf(const engine::GameObject& object) {
+  const engine::Transform& t = object.transform();
+  const engine::Rect r = t.rect();
+  const engine::Vector2 world = t.LocalToWorld().Apply({r.x + r.width / 2, r.y + r.height / 2});
+  const engine::Canvas* canvas = object.GetComponentInChildren<engine::Canvas>();
+  for (const engine::GameObject* o = &object; canvas == nullptr && o != nullptr; o = o->parent()) {
+    canvas = o->GetComponent<engine::Canvas>();
+  }
   const engine::Vector2 screen = canvas->rootCanvas()->WorldToScreen(world);
   return {screen.x, static_cast<float>(engine::Screen::height()) - screen.y};
+}
+
+std::string GameFixture::AtObject(const engine::GameObject& object) {
+  const engine::Vector2 p = PointOf(object);
+  std::ostringstream text;
+  text << p.x << " " << p.y;
+  return text.str();
+}
+
+engine::GameObject* GameFixture::Find(const engine::Component* screen, const std::string& path) {
+  engine::GameObject* found = screen != nullptr ? screen->gameObject().Find(path) : nullptr;
+  EXPECT_NE(found, nullptr) << "no object " << path;
+  return found;
 }
 
 std::string GameFixture::At(int x, int y) const {

@@ -17,8 +17,13 @@ namespace bombclear::e2e {
 
 // The real game in a headless window: its start-up, its main scene from the content directory,
 // its event system, driven by automation scripts through the input path a player's fingers take.
+// Unless a case says otherwise, the player has been through the guide before and has just chosen
+// the first level on the difficulty list.
 class GameFixture : public support::EngineFixture {
  protected:
+  // Cleared by cases that start from the game's first screen.
+  bool enterFirstLevel = true;
+
   void SetUp() override;
   void TearDown() override;
 
@@ -26,13 +31,18 @@ class GameFixture : public support::EngineFixture {
   void Play(const std::string& script);
   // Where a cell is in window pixels from the top-left, as scripts and screenshots count.
   engine::Vector2 CellPoint(int x, int y) const;
+  // Where the centre of a UI object is, the same way; "X Y" of it for scripts.
+  static engine::Vector2 PointOf(const engine::GameObject& object);
+  static std::string AtObject(const engine::GameObject& object);
+  // The object at `path` below the shown instance of a screen's root ("Levels/Easy").
+  static engine::GameObject* Find(const engine::Component* screen, const std::string& path);
   std::string At(int x, int y) const;  // "X Y" of the cell's centre, for scripts
   // The frame as drawn now.
   std::shared_ptr<engine::Texture2D> Frame();
   // Replaces this round's random mines with these (the round must not have started).
   void PlaceMines(const std::vector<std::pair<int, int>>& mines);
 
-  BombClearManager& board() { return game->board(); }
+  BombClearManager& board() { return *game->board(); }
   Element& Cell(int x, int y) { return *board().elementsArray(x, y); }
 
   support::TempDir dataDir{"bombclear-e2e"};

@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 namespace support {
 
 void EngineFixture::ResetEngine() {
+  engine::Application::Reset();
   engine::Frame::ClearHooks();
   engine::Tweens::KillAll();
   engine::SceneManager::Reset();
