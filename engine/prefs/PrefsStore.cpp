@@ -1,9 +1,11 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <bit>
+#include <chrono>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -17,9 +19,11 @@ namespace fs = std::filesystem;
 // taken for a preferences store.
 constexpr std::int64_t kApplicationId = 0x42435046;
 
+// Several copies of the game may create the store at the same moment: the table is made under the
+// write lock, and by whichever copy gets there first.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);"
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);"
     "PRAGMA application_id = 1111707718;"
     "COMMIT;";
 static_assert(kApplicationId == 1111707718, "the schema must write the same application id");
@@ -81,9 +85,21 @@ Check Execute(sqlite3* db, const char* sql) {
 // Every commit is durable when it returns: in WAL mode a commit appends to the log, and
 // synchronous=FULL fsyncs the log before the commit returns. So neither a killed process nor a
 // power cut loses a completed write, and an interrupted one leaves the last committed state.
+//
+// Changing the journal mode needs the file to itself, and SQLite answers "database is locked" at
+// once, without waiting, when another copy of the game opens the same new file at that moment; the
+// switch is tried again for a bounded while.
 Check ConfigureDurability(sqlite3* db) {
+  constexpr int kJournalModeAttempts = 100;
+  constexpr auto kJournalModePause = std::chrono::milliseconds(20);
   std::string mode;
-  if (Check check = QueryText(db, "PRAGMA journal_mode = WAL", mode); !check.ok()) return check;
+  for (int attempt = 1;; ++attempt) {
+    Check check = QueryText(db, "PRAGMA journal_mode = WAL", mode);
+    if (check.ok()) break;
+    const int code = sqlite3_errcode(db) & 0xff;
+    if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || attempt == kJournalModeAttempts) return check;
+    std::this_thread::sleep_for(kJournalModePause);
+  }
   if (mode != "wal") {
     // A file system without shared memory keeps the rollback journal; with synchronous=FULL that
     // is just as durable, only slower.
