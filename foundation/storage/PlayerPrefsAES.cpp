@@ -1,11 +1,14 @@
 #include "foundation/storage/PlayerPrefsAES.h"
 
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/json/NumberFormat.h"
 #include "foundation/storage/AESUtil.h"
 #include "foundation/storage/MD5Util.h"
 
@@ -31,11 +34,20 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-// `text` parsed whole as a number of type T after trimming; a leading '+' is allowed.
+// `text` parsed whole as a number of type T after trimming; a leading '+' is allowed. Floating
+// values are decimal digits with an optional exponent: the words "nan" and "inf(inity)", which the
+// number reader would also take, are no stored number.
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
   text = Trim(text);
   if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  if constexpr (std::is_floating_point_v<T>) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+      return std::nullopt;
+    }
+  }
   T value{};
   const char* end = text.data() + text.size();
   const auto [ptr, error] = std::from_chars(text.data(), end, value);
@@ -50,11 +62,16 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
+// Integers in decimal; floats and doubles in the general format (7 or 15 significant digits).
 template <typename T>
 std::string NumberText(T value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  if constexpr (std::is_floating_point_v<T>) {
+    return Data::Json::GeneralText(value);
+  } else {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+  }
 }
 
 template <typename T>

@@ -73,6 +73,38 @@ TEST_F(PlayerPrefsAESTest, ValuesAreStoredAsTheirTextUnderTheDefaultKey) {
   EXPECT_EQ(stored("_d"), "2.5");
 }
 
+// Floats and doubles are stored in the general text form: 7 (float) or 15 (double) significant
+// digits, plain notation for moderate exponents, d.dddE+XX otherwise, and no ".0" on whole numbers.
+TEST_F(PlayerPrefsAESTest, FloatsAndDoublesAreStoredInTheGeneralTextForm) {
+  auto stored = [](std::string_view key) {
+    return AESUtil::Decrypt(engine::PlayerPrefs::GetString(PlayerPrefsAES::StoredName(key)), kAesKey, kAesIV);
+  };
+  const struct {
+    float value;
+    const char* text;
+  } floats[] = {{0.1f, "0.1"},      {12345678.0f, "1.234568E+07"},
+                {100.0f, "100"},    {0.187f, "0.187"},
+                {1.0e-5f, "1E-05"}, {-2.5f, "-2.5"}};
+  for (const auto& c : floats) {
+    PlayerPrefsAES::SetFloat("_f", c.value);
+    EXPECT_EQ(stored("_f"), c.text) << c.value;
+  }
+  const struct {
+    double value;
+    const char* text;
+  } doubles[] = {{0.1 + 0.2, "0.3"},
+                 {1e20, "1E+20"},
+                 {1.5e-7, "1.5E-07"},
+                 {100.0, "100"},
+                 {0.0001, "0.0001"},
+                 {123456789012345.0, "123456789012345"},
+                 {1234567890123456.0, "1.23456789012346E+15"}};
+  for (const auto& c : doubles) {
+    PlayerPrefsAES::SetDouble("_d", c.value);
+    EXPECT_EQ(stored("_d"), c.text) << c.value;
+  }
+}
+
 TEST_F(PlayerPrefsAESTest, StoredNameIsTheMd5DigestAndNeitherNameNorValueIsReadable) {
   PlayerPrefsAES::SetString("_curLanguage", "English");
   PlayerPrefsAES::SetString("UDID", "device");
@@ -123,6 +155,9 @@ TEST_F(PlayerPrefsAESTest, StoredTextParsesAsTheType) {
       {"5", 5, 5, -1},         {"  -42\t", -42, -42, -1},   {"+7", 7, 7, -1},
       {"1e3", 111, 1000, -1},  {"-2.5E-1", 111, -0.25, -1}, {"5.0", 111, 5, -1},
       {"12abc", 111, 111, -1}, {"+-1", 111, 111, -1},       {"99999999999999999999", 111, 1e20, -1},
+      {"nan", 111, 111, -1},   {"-inf", 111, 111, -1},      {"Infinity", 111, 111, -1},
+      {"NaN", 111, 111, -1},   {"+INF", 111, 111, -1},      {".5", 111, 0.5, -1},
+      {"1e400", 111, 111, -1}, {"0x10", 111, 111, -1},      {"", 111, 111, -1},
       {"TRUE", 111, 111, 1},   {" false ", 111, 111, 0},    {"yes", 111, 111, -1},
   };
   for (const auto& c : cases) {
@@ -136,6 +171,15 @@ TEST_F(PlayerPrefsAESTest, StoredTextParsesAsTheType) {
       EXPECT_EQ(PlayerPrefsAES::GetBool("v", c.asBool == 0), c.asBool == 1) << c.stored;
     }
   }
+}
+
+TEST_F(PlayerPrefsAESTest, FloatGetterRefusesWordsAndValuesOutOfItsRange) {
+  for (const char* stored : {"nan", "inf", "-infinity", "3.5e38", "NaN"}) {
+    StoreEnciphered("v", stored);
+    EXPECT_EQ(PlayerPrefsAES::GetFloat("v", 4.5f), 4.5f) << stored;
+  }
+  StoreEnciphered("v", " 3.4e38 ");
+  EXPECT_EQ(PlayerPrefsAES::GetFloat("v", 4.5f), 3.4e38f);
 }
 
 TEST_F(PlayerPrefsAESTest, IntOutOfRangeReadsAsDefault) {
