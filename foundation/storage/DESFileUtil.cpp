@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "foundation/storage/DESUtil.h"
+#include "foundation/storage/ReplaceFile.h"
 
 namespace PelPlugin::Security::DESFileUtil {
 namespace {
@@ -16,11 +17,9 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return content;
 }
 
+// Replaced whole, so a failed or interrupted write keeps the previous file.
 bool WriteFile(const std::filesystem::path& path, std::string_view content) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(content.data(), static_cast<std::streamsize>(content.size()));
-  file.close();
-  return !file.fail();
+  return ReplaceFile(path, content);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequests.h"
+#include "foundation/storage/ReplaceFile.h"
 #include "foundation/update/Bundle.h"
 #include "foundation/update/SafePath.h"
 
@@ -68,6 +69,16 @@ std::string BundleFileName(const std::string& path) {
 
 bool IsRemote(std::string_view url) {
   return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// A regular file that is not reached through a symbolic link.
+bool IsPlainFile(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error));
+}
+
+AssetRead UnsupportedAddress(const std::string& url) {
+  return {url, {}, "Unsupported address " + url};
 }
 
 std::string FileAddress(const std::filesystem::path& file) {
@@ -138,13 +149,24 @@ void ResManager::ReadDownloadDir() {
   if (engine::DataDirectory::Get().empty()) return;
   const std::filesystem::path dir = FullDownloadDir();
   std::error_code error;
-  if (!std::filesystem::is_directory(dir, error)) {
+  // Asked without the trailing separator, which would look through a link.
+  const std::filesystem::file_status dirStatus = std::filesystem::symlink_status(dir.parent_path(), error);
+  if (std::filesystem::is_symlink(dirStatus)) {
+    engine::Log::Error("[ResManager] ", dir.string(), " is a symbolic link; downloads are not used");
+    return;
+  }
+  if (!std::filesystem::is_directory(dirStatus)) {
     std::filesystem::create_directories(dir, error);
     if (error) engine::Log::Error("[ResManager] cannot create ", dir.string(), ": ", error.message());
     return;
   }
+  // Only regular files count: a symbolic link could lead a load (or a replacement) out of the
+  // directory, and a temporary file of an unfinished write is no download.
   for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-    if (entry.is_regular_file(error)) downloadedFiles_[entry.path().filename().string()] = entry.path();
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink(error) || !entry.is_regular_file(error) || Security::IsPartialFileName(name))
+      continue;
+    downloadedFiles_[name] = entry.path();
   }
 }
 
@@ -163,22 +185,32 @@ AssetPtr ResManager::Load(const std::string& path, AssetType type) {
       cached != cachedObjects_.end() && cached->second->type == type) {
     return cached->second;
   }
-  if (const auto bundle = ReqFile(BundleFileName(path))) return LoadFromBundle(path, type, *bundle);
+  const std::string bundleName = BundleFileName(path);
+  if (const auto bundle = ReqFile(bundleName)) {
+    std::string broken;
+    AssetPtr asset = LoadFromBundle(path, type, *bundle, broken);
+    if (broken.empty()) return asset;
+    // A download that cannot be read must not hide the packaged resource. Taken off the list of
+    // downloads, it is no longer tried, and the next verification finds it missing and repairs it.
+    engine::Log::Error("[ResManager] downloaded bundle ", bundle->string(), " ", broken,
+                       "; using the packaged resource until the download is repaired");
+    downloadedFiles_.erase(bundleName);
+  }
   return LoadPackaged(path, type);
 }
 
 AssetPtr ResManager::LoadFromBundle(const std::string& path, AssetType type,
-                                    const std::filesystem::path& file) {
+                                    const std::filesystem::path& file, std::string& broken) {
   const auto content = ReadWholeFile(file);
   if (!content) {
-    engine::Log::Error("[ResManager] cannot read bundle ", file.string());
+    broken = "cannot be read";
     return nullptr;
   }
   std::string error;
   const auto bundle =
       Bundle::Read({reinterpret_cast<const uint8_t*>(content->data()), content->size()}, &error);
   if (!bundle) {
-    engine::Log::Error("[ResManager] bundle ", file.string(), " refused: ", error);
+    broken = "refused: " + error;
     return nullptr;
   }
   const std::string name = LastComponent(path);
@@ -190,7 +222,10 @@ AssetPtr ResManager::LoadFromBundle(const std::string& path, AssetType type,
       const BundleEntry* entry = bundle->Find(name, BundleEntryKind::Template);
       if (entry == nullptr) return nullptr;
       asset->ownedTemplate = engine::TemplateLoader::LoadText(entry->data, name);
-      if (!asset->ownedTemplate) return nullptr;
+      if (!asset->ownedTemplate) {
+        broken = "holds a template " + name + " that cannot be read";
+        return nullptr;
+      }
       asset->templateRoot = asset->ownedTemplate.get();
       break;
     }
@@ -277,11 +312,13 @@ std::optional<std::filesystem::path> ResManager::CachedAssetPath(const std::stri
   return std::filesystem::path(dir + std::to_string(UrlHash(url)));
 }
 
+// The cache's own file is read from the disk; the address it stands for comes from outside (a
+// server's ad list) and may only be fetched from the web, never name a local file.
 AssetRead ResManager::LoadAsset(const std::string& dir, const std::string& url) {
   const auto local = CachedAssetPath(dir, url);
   if (!local) return {url, {}, "refused cache directory \"" + dir + "\""};
-  std::error_code error;
-  if (std::filesystem::is_regular_file(*local, error)) return ReadAddress(FileAddress(*local));
+  if (IsPlainFile(*local)) return ReadAddress(FileAddress(*local));
+  if (!IsRemote(url)) return UnsupportedAddress(url);
   return ReadAddress(url);
 }
 
@@ -289,11 +326,13 @@ void ResManager::LoadAssetAsync(const std::string& dir, const std::string& url, 
   const auto local = CachedAssetPath(dir, url);
   if (!local) {
     Defer([url, dir, done = std::move(done)] { done({url, {}, "refused cache directory \"" + dir + "\""}); });
-    return;
+  } else if (IsPlainFile(*local)) {
+    ReadAddressAsync(FileAddress(*local), std::move(done));
+  } else if (!IsRemote(url)) {
+    Defer([url, done = std::move(done)] { done(UnsupportedAddress(url)); });
+  } else {
+    ReadAddressAsync(url, std::move(done));
   }
-  std::error_code error;
-  ReadAddressAsync(std::filesystem::is_regular_file(*local, error) ? FileAddress(*local) : url,
-                   std::move(done));
 }
 
 bool ResManager::SaveAsset(const std::string& dir, const std::string& url, const AssetRead& read) {
@@ -303,26 +342,13 @@ bool ResManager::SaveAsset(const std::string& dir, const std::string& url, const
     return false;
   }
   std::error_code error;
-  if (std::filesystem::exists(*local, error)) return true;
+  if (std::filesystem::exists(std::filesystem::symlink_status(*local, error))) return true;
   if (local->has_parent_path()) std::filesystem::create_directories(local->parent_path(), error);
-  // Written aside and renamed, so a failed write never leaves a half picture that later reads
-  // would take for the cached one.
-  std::filesystem::path partial = *local;
-  partial += ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(read.text.data(), static_cast<std::streamsize>(read.text.size()));
-    out.close();
-    if (!out) {
-      engine::Log::Error("[ResManager] cannot write ", local->string());
-      std::filesystem::remove(partial, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, *local, error);
-  if (error) {
-    engine::Log::Error("[ResManager] cannot write ", local->string(), ": ", error.message());
-    std::filesystem::remove(partial, error);
+  // Replaced whole, so a failed write never leaves a half picture that later reads would take for
+  // the cached one.
+  std::string writeError;
+  if (!Security::ReplaceFile(*local, read.text, &writeError)) {
+    engine::Log::Error("[ResManager] ", writeError);
     return false;
   }
   return true;
@@ -345,7 +371,7 @@ AssetRead ResManager::ReadAddress(const std::string& url) {
     if (!content) return {url, {}, "Cannot read file " + path};
     return {url, std::move(*content), {}};
   }
-  if (!IsRemote(url)) return {url, {}, "Unsupported address " + url};
+  if (!IsRemote(url)) return UnsupportedAddress(url);
   auto request = engine::WebRequest::Get(url, {.timeout = kSyncReadTimeout});
   const auto deadline = std::chrono::steady_clock::now() + kSyncReadTimeout + std::chrono::seconds(1);
   while (!request->isDone()) {

@@ -51,8 +51,9 @@ class ResManager final : public engine::ComponentOf<ResManager> {
 
   // The asset at resource path `path`: the cached one, else the asset named by the path's last
   // component from the downloaded bundle "<path with / replaced by _!_>", else the packaged one.
-  // Null when there is none, the bundle cannot be opened or lacks the asset, or the path would leave
-  // the content directory ("..", absolute, backslashes).
+  // A downloaded bundle that cannot be read is logged, dropped from DownloadedFiles (so that
+  // verification repairs it) and the packaged asset is used. Null when there is none, the bundle
+  // lacks the asset, or the path would leave the content directory ("..", absolute, backslashes).
   AssetPtr Load(const std::string& path, AssetType type = AssetType::Template);
   // The same without blocking: `done` gets the asset (or null) from the frame loop; a cached asset
   // is handed over at once. Loads of the same path and type share one queue, served in call order.
@@ -92,7 +93,10 @@ class ResManager final : public engine::ComponentOf<ResManager> {
  private:
   using QueueKey = std::pair<std::string, AssetType>;
 
-  AssetPtr LoadFromBundle(const std::string& path, AssetType type, const std::filesystem::path& file);
+  // The asset from the bundle `file`; null when the bundle lacks it. A bundle that cannot be read
+  // (or whose asset cannot be) also gives null, with `broken` saying why.
+  AssetPtr LoadFromBundle(const std::string& path, AssetType type, const std::filesystem::path& file,
+                          std::string& broken);
   void Defer(std::function<void()> work) { deferred_.push_back(std::move(work)); }
   void ReadAddressAsync(const std::string& url, ReadDone done);
   void Cache(const std::string& path, AssetPtr asset);

@@ -1,6 +1,5 @@
 #include "foundation/update/UpdateManager.h"
 
-#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "foundation/json/JsonException.h"
 #include "foundation/net/HttpManager.h"
 #include "foundation/storage/DESFileUtil.h"
+#include "foundation/storage/ReplaceFile.h"
 #include "foundation/update/PatchFileName.h"
 #include "foundation/update/ResManager.h"
 #include "foundation/update/UResources.h"
@@ -34,13 +34,6 @@ engine::Ref<UpdateManager>& Instance() {
 
 // Requests of the update manager wait as long as the server takes.
 constexpr float kNoTimeout = -1;
-
-bool WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
 
 }  // namespace
 
@@ -76,6 +69,7 @@ std::filesystem::path UpdateManager::Full_Index_File_Path() {
 
 void UpdateManager::Init(std::int32_t versionCode) {
   VersionCode = versionCode;
+  RemovePartialFiles();
   const std::optional<std::filesystem::path> file = UResources::ReqFile(INDEX_FILE_NAME);
   if (!file) {
     _patchIndexLocal = PatchIndex();
@@ -95,6 +89,7 @@ void UpdateManager::Init(std::int32_t versionCode) {
   if (!loaded || loaded->Version != VersionCode) {
     // Downloads made for another version (or of unknown state) must not shadow this package.
     ResManager& res = ResManager::Ins();
+    res.ReadDownloadDir();  // every file, also one a loader set aside as broken
     for (const auto& [name, path] : res.DownloadedFiles()) {
       std::error_code error;
       std::filesystem::remove(path, error);
@@ -105,6 +100,18 @@ void UpdateManager::Init(std::int32_t versionCode) {
     return;
   }
   _patchIndexLocal = std::move(loaded);
+}
+
+// Temporary files of writes that a killed process never finished; the old files they were meant to
+// replace are still in place.
+void UpdateManager::RemovePartialFiles() {
+  std::error_code error;
+  const std::filesystem::path dir = ResManager::Ins().FullDownloadDir();
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir.parent_path(), error))) return;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (Security::IsPartialFileName(entry.path().filename().string()))
+      std::filesystem::remove(entry.path(), error);
+  }
 }
 
 std::int32_t UpdateManager::PatchVersionCode() const {
@@ -212,6 +219,11 @@ void UpdateManager::GotoPatchUpdate() {
                     ? _patchIndexNew->Patches
                     : PatchIndex::FilterUpdatePatch(*_patchIndexLocal, *_patchIndexNew);
   chain->newIndex = *_patchIndexNew;
+  // The files about to be installed belong to this version code from the first one on: an index
+  // written part way (a first install still has the empty index's -1) must not read as another
+  // version's, which Init would discard with every finished file. The patch set number still
+  // advances only at the end, so an interrupted chain is offered again and fetches what is left.
+  _patchIndexLocal->Version = VersionCode;
   downloading_ = true;
   RunChain(chain);
 }
@@ -265,8 +277,10 @@ void UpdateManager::RunChain(const std::shared_ptr<DownloadChain>& chain) {
           const std::filesystem::path dir = ResManager::Ins().FullDownloadDir();
           std::filesystem::create_directories(dir, dirError);
           const std::filesystem::path target = dir / name;
-          if (!WriteWholeFile(target, www.bytes())) {
-            manager->FailChain("cannot write " + target.string());
+          // Replaced whole: until the new file is complete, the old one stays in use.
+          std::string writeError;
+          if (!Security::ReplaceFile(target, www.bytes(), &writeError)) {
+            manager->FailChain(writeError);
             return;
           }
           manager->_patchIndexLocal->UpdatePatch(name, patch);

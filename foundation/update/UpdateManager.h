@@ -68,6 +68,7 @@ class UpdateManager final : public engine::ComponentOf<UpdateManager> {
   // Runs the chain's steps up to the next download, or to the end.
   void RunChain(const std::shared_ptr<DownloadChain>& chain);
   void FailChain(const std::string& error);
+  static void RemovePartialFiles();
 
   // The listener's reports, skipped without a listener.
   template <class Report>

@@ -4,13 +4,19 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/DataDirectory.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "foundation/json/JObject.h"
+#include "foundation/storage/MD5Util.h"
 #include "foundation/update/Bundle.h"
+#include "foundation/update/PatchIndex.h"
 #include "foundation/update/UResources.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LocalHttpServer.h"
@@ -133,6 +139,65 @@ TEST_F(ResManagerTest, BundleWithoutTheAssetOrUnreadableGivesNothing) {
   EXPECT_FALSE(log.Errors().empty());
 }
 
+// A download that cannot be read (garbage, an empty file, a bundle whose template is broken) must
+// not hide the packaged resource; it is dropped from the downloads, so verification repairs it.
+TEST_F(ResManagerTest, UnreadableDownloadedBundleFallsBackToThePackagedResourceAndAwaitsRepair) {
+  Bundle brokenTemplate;
+  brokenTemplate.Add(BundleEntryKind::Template, "Item", "{ not a template");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"garbage", "this is no bundle at all"},
+      {"empty file", ""},
+      {"truncated header", "BCBN\x01"},
+      {"broken template", std::string(Text(brokenTemplate.Write()))},
+  };
+  for (const auto& [what, content] : cases) {
+    SCOPED_TRACE(what);
+    WriteFile(Download("Widget_!_Item"), content);
+    ResManager::Ins().ReadDownloadDir();
+    const PatchIndex installed(12,
+                               *Data::Json::JObject::Parse(R"({"Patches":{"Widget_!_Item":{"MD5":")" +
+                                                           Security::MD5Util::GetMD5(content) + R"("}}})"));
+    ASSERT_TRUE(installed.VerifyPatches().empty());  // the digest matches what was downloaded
+
+    engine::LogCapture log;
+    EXPECT_EQ(FirstChild(UResources::Load<engine::GameObject>("Widget/Item")), "Packaged");
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_NE(log.Errors().back().find("Widget_!_Item"), std::string::npos) << log.Errors().back();
+    EXPECT_FALSE(UResources::ReqFile("Widget_!_Item"));
+    EXPECT_EQ(installed.VerifyPatches().size(), 1u);
+    // Later loads go straight to the packaged resource, without a new error.
+    const std::size_t errors = log.Errors().size();
+    EXPECT_EQ(FirstChild(UResources::Load<engine::GameObject>("Widget/Item")), "Packaged");
+    EXPECT_EQ(log.Errors().size(), errors);
+  }
+}
+
+// Only regular files of the download directory count: a link could lead a load out of it.
+TEST_F(ResManagerTest, SymbolicLinksInTheDownloadDirectoryAreNoDownloads) {
+  WriteBundle("real", ItemBundle("Real"));
+  std::filesystem::path outside = data_ / "outside-bundle";
+  WriteFile(outside, Text(ItemBundle("Outside").Write()));
+  std::filesystem::create_symlink(outside, Download("Widget_!_Item"));
+  std::filesystem::create_directories(Download("subdir"));
+  WriteFile(Download(".partial-real-1-0"), "half written");
+  ResManager::Ins().ReadDownloadDir();
+  std::vector<std::string> names;
+  for (const auto& [name, path] : ResManager::Ins().DownloadedFiles()) names.push_back(name);
+  EXPECT_EQ(names, std::vector<std::string>{"real"});
+  EXPECT_EQ(FirstChild(UResources::Load<engine::GameObject>("Widget/Item")), "Packaged");
+}
+
+TEST_F(ResManagerTest, DownloadDirectoryThatIsALinkIsNotUsed) {
+  support::TempDir elsewhere{"res-elsewhere"};
+  WriteFile(elsewhere / "Widget_!_Item", Text(ItemBundle("Elsewhere").Write()));
+  std::filesystem::create_symlink(elsewhere.Path(), data_ / "Update");
+  engine::LogCapture log;
+  ResManager::Ins();
+  EXPECT_TRUE(ResManager::Ins().DownloadedFiles().empty());
+  EXPECT_FALSE(log.Errors().empty());
+  EXPECT_EQ(FirstChild(UResources::Load<engine::GameObject>("Widget/Item")), "Packaged");
+}
+
 TEST_F(ResManagerTest, TextAssetsFromBundleOrPackage) {
   WriteFile(content_ / "en/ScriptText.txt", "packaged en");
   WriteFile(content_ / "zh/ScriptText.txt", "packaged zh");
@@ -244,6 +309,40 @@ TEST_F(ResManagerTest, UrlCacheRoundTrip) {
   EXPECT_TRUE(UResources::RemoveAsset(dir, url));
   EXPECT_FALSE(std::filesystem::exists(local));
   EXPECT_FALSE(UResources::LoadAsset(dir, url).ok());  // gone locally, server stopped
+}
+
+// The address of a cached picture comes from a server: it may name the web, never a local file.
+TEST_F(ResManagerTest, UrlCacheFetchesOnlyHttpAndHttpsAddresses) {
+  WriteFile(data_ / "secret.txt", "local secret");
+  const std::string dir = (data_ / "ADImages/ad1").string();
+  for (const std::string& url :
+       {"file://" + (data_ / "secret.txt").string(), "file:///" + (data_ / "secret.txt").string(),
+        "FILE://" + (data_ / "secret.txt").string(), (data_ / "secret.txt").string(),
+        std::string("ftp://127.0.0.1:9/x")}) {
+    SCOPED_TRACE(url);
+    const AssetRead read = UResources::LoadAsset(dir, url);
+    EXPECT_EQ(read.error, "Unsupported address " + url);
+    EXPECT_EQ(read.text, "");
+    std::optional<AssetRead> async;
+    UResources::LoadAssetAsync(dir, url, [&](const AssetRead& r) { async = r; });
+    Tick();
+    ASSERT_TRUE(async);
+    EXPECT_EQ(async->error, "Unsupported address " + url);
+    EXPECT_EQ(async->text, "");
+  }
+}
+
+// A link at a picture's cache name is not the cached picture and is never written through.
+TEST_F(ResManagerTest, UrlCacheNeitherReadsNorWritesThroughALink) {
+  const std::string url = "http://127.0.0.1:9/x.png";
+  const std::string dir = (data_ / "ADImages/ad1").string();
+  const auto local = *ResManager::CachedAssetPath(dir, url);
+  WriteFile(data_ / "victim", "keep me");
+  std::filesystem::create_directories(local.parent_path());
+  std::filesystem::create_symlink(data_ / "victim", local);
+  EXPECT_NE(UResources::LoadAsset(dir, url).text, "keep me");
+  UResources::SaveAsset(dir, url, AssetRead{url, "picture", {}});
+  EXPECT_EQ(ReadFile(data_ / "victim"), "keep me");
 }
 
 TEST_F(ResManagerTest, UrlCacheRefusesDirectoriesThatEscape) {

@@ -104,15 +104,26 @@ TEST_F(UpdateManagerDownloadTest, InterruptedChainKeepsTheFinishedFilesListedAnd
   ASSERT_EQ(listener_.calls.back().rfind("OnPatchDownloadFail(HTTP/1.1 404", 0), 0u)
       << listener_.calls.back();
   EXPECT_EQ(ReadFile(DownloadDir() / "first"), "one");
-  EXPECT_EQ(IndexText(), R"({"Version":-1,"PatchVersion":0,"PatchBaseURL":")" +
+  // The index already belongs to this version code (a first install starts from the empty index's
+  // -1), while the patch set number stays the old one until the set is complete.
+  EXPECT_EQ(IndexText(), R"({"Version":12,"PatchVersion":0,"PatchBaseURL":")" +
                              std::string("http://127.0.0.1:9/PatchDownload/{0}-{1}") +
                              R"(","Patches":{"first":{"Version":1,"Size":1.5,"MD5":")" + Md5("one") +
                              R"("}}})");
 
-  // The next start-up sees a half-done set: the stale version discards it, and nothing is lost
-  // that the next download would not bring back.
+  // The next start-up keeps the finished file, and the next download fetches only what is left.
+  Rescan();
   UpdateManager::Ins().Init(kVersionCode);
   EXPECT_EQ(UpdateManager::Ins().PatchVersionCode(), 0);
+  EXPECT_EQ(ReadFile(DownloadDir() / "first"), "one");
+  ServeFile("second", 1, "two");
+  listener_.calls.clear();
+  Check();
+  RunUntilSaw("OnPassUpdate");
+  EXPECT_TRUE(listener_.Saw("OnPassUpdate"));
+  EXPECT_EQ(ReadFile(DownloadDir() / "second"), "two");
+  EXPECT_EQ(server_.RequestCount("/PatchDownload/first-1"), 1u);
+  EXPECT_EQ(UpdateManager::Ins().PatchVersionCode(), 5);
 }
 
 TEST_F(UpdateManagerDownloadTest, CorruptedFileIsOfferedForRepairAndOnlyItIsFetchedAgain) {
@@ -143,7 +154,8 @@ TEST_F(UpdateManagerDownloadTest, CorruptedFileIsOfferedForRepairAndOnlyItIsFetc
 // A file name of the server must name a file inside the download directory.
 TEST_F(UpdateManagerDownloadTest, UnsafeFileNamesAreRefusedAndNothingLeavesTheDirectory) {
   std::ofstream(temp_ / "data" / "victim") << "keep me";
-  const std::vector<std::string> names = {"../victim", "..", "sub/file", "a\\\\b", "/tmp/abs-evil", "x..y"};
+  const std::vector<std::string> names = {"../victim",     "..",         "sub/file", "a\\\\b",
+                                          "/tmp/abs-evil", ".patchIndex"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     for (const bool deletion : {false, true}) {
@@ -159,13 +171,30 @@ TEST_F(UpdateManagerDownloadTest, UnsafeFileNamesAreRefusedAndNothingLeavesTheDi
       EXPECT_EQ(ReadFile(temp_ / "data" / "victim"), "keep me");
       EXPECT_FALSE(std::filesystem::exists("/tmp/abs-evil"));
       EXPECT_FALSE(std::filesystem::exists(temp_ / "data" / "Update" / "sub"));
-      EXPECT_EQ(IndexText().find(name == "a\\\\b" ? "a\\\\\\\\b" : name), std::string::npos);
+      EXPECT_EQ(IndexText().find(name == "a\\\\b"        ? "a\\\\\\\\b"
+                                 : name == ".patchIndex" ? "\".patchIndex\""
+                                                         : name),
+                std::string::npos);
+      // The index is still the manager's own: "fine" is listed in it.
+      EXPECT_NE(IndexText().find("\"fine\""), std::string::npos);
     }
   }
   // No refused name was ever asked for.
   for (const auto& request : server_.requests()) {
     EXPECT_TRUE(request.path == "/check" || request.path == "/PatchDownload/fine-1") << request.path;
   }
+}
+
+// Two dots inside a name are no path component: such a file is installed like any other.
+TEST_F(UpdateManagerDownloadTest, NameWithTwoDotsInsideIsInstalled) {
+  ServePatchSet({{"x..y", 1, "dots"}, {"..z", 2, "leading dots"}});
+  listener_.downloadOnOffer = true;
+  Check();
+  RunUntilSaw("OnPassUpdate");
+  EXPECT_TRUE(listener_.Saw("OnPassUpdate")) << listener_.calls.back();
+  EXPECT_EQ(ReadFile(DownloadDir() / "x..y"), "dots");
+  EXPECT_EQ(ReadFile(DownloadDir() / "..z"), "leading dots");
+  EXPECT_EQ(DownloadNames(), (std::vector<std::string>{"..z", ".patchIndex", "x..y"}));
 }
 
 TEST_F(UpdateManagerDownloadTest, ManagerDestroyedDuringADownloadIgnoresTheAnswer) {

@@ -127,12 +127,21 @@ TEST_F(UpdateManagerIndexTest, VerificationComparesDigestsIgnoringCaseAndFlagsLe
   EXPECT_EQ(Names(index.VerifyPatches()), (std::vector<std::string>{"bad", "missing", "leftover"}));
 }
 
-TEST_F(UpdateManagerIndexTest, OnlyPlainFileNamesAreSafe) {
-  for (const char* safe : {"ui_!_Main", "Config", ".patchIndex", "a.b"}) {
+TEST_F(UpdateManagerIndexTest, OnlyPlainFileNamesOtherThanTheManagersOwnAreSafe) {
+  for (const char* safe : {"ui_!_Main", "Config", "a.b", "x..y", "..x", "x..", ".hidden", ".patchIndex2"}) {
     EXPECT_TRUE(PelPlugin::Update::IsSafePatchFileName(safe)) << safe;
   }
-  const std::vector<std::string> unsafeNames = {
-      "", ".", "..", "../evil", "a/b", "/etc/passwd", "a\\b", "x..y", std::string("a\0b", 3)};
+  const std::vector<std::string> unsafeNames = {"",
+                                                ".",
+                                                "..",
+                                                "../evil",
+                                                "a/b",
+                                                "/etc/passwd",
+                                                "a\\b",
+                                                "..\\x",
+                                                ".patchIndex",
+                                                ".partial-Config-1-0",
+                                                std::string("a\0b", 3)};
   for (const std::string& unsafe : unsafeNames) {
     EXPECT_FALSE(PelPlugin::Update::IsSafePatchFileName(unsafe)) << unsafe;
   }
