@@ -37,10 +37,12 @@ LanguageEnum ChooseLanguage() {
   const std::string stored = PelPlugin::Security::PlayerPrefsAES::GetString("_curLanguage");
   if (!stored.empty()) {
     const std::optional<LanguageEnum> parsed = PelPlugin::Localization::ParseLanguage(stored, true);
-    if (parsed && PelPlugin::Localization::IsLanguageMember(*parsed) && *parsed != LanguageEnum::unkonwn) {
-      return *parsed;
-    }
-    engine::Log::Error("ModMenu: the stored language \"", stored, "\" names no language; using the device's");
+    const bool member = parsed && PelPlugin::Localization::IsLanguageMember(*parsed);
+    if (member && *parsed != LanguageEnum::unkonwn) return *parsed;
+    // "unkonwn" is a choice not made; anything else is damage worth a line in the log.
+    if (!member)
+      engine::Log::Error("ModMenu: the stored language \"", stored,
+                         "\" names no language; using the device's");
   }
   const LanguageEnum system = Localization::SystemLang();
   return IsDisplayLanguage(system) ? system : LanguageEnum::en;

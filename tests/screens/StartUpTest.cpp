@@ -1,0 +1,219 @@
+// The game's start-up in the main stack's start step, the display fitting and the back keys, on
+// the running main scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/Defines.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "foundation/localization/Localization.h"
+#include "foundation/localization/LocalizedUtil.h"
+#include "foundation/storage/PlayerPrefsAES.h"
+#include "screens/DifficultyBoard.h"
+#include "screens/FullScreen.h"
+#include "screens/ModMenu.h"
+#include "screens/ScreenFit.h"
+#include "screens/TipPanel.h"
+#include "tests/screens/MainSceneFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace bombclear::test {
+namespace {
+
+using PelPlugin::Localization::LanguageEnum;
+using PelPlugin::Localization::Localization;
+
+struct LanguageCase {
+  const char* name;
+  const char* stored;  // the protected "_curLanguage", or null for none
+  const char* locale;  // the device's
+  LanguageEnum expected;
+  const char* easy;  // the text of UI_SETTING_EASY then
+  bool logsError;
+};
+
+class StartUpLanguageTest : public MainSceneFixture, public ::testing::WithParamInterface<LanguageCase> {
+ protected:
+  StartUpLanguageTest() { locale = GetParam().locale; }
+  void Prepare() override {
+    capture = std::make_unique<engine::LogCapture>();
+    if (GetParam().stored != nullptr)
+      PelPlugin::Security::PlayerPrefsAES::SetString("_curLanguage", GetParam().stored);
+  }
+  std::unique_ptr<engine::LogCapture> capture;
+};
+
+TEST_P(StartUpLanguageTest, StoredChoiceElseTheDeviceLanguageElseEnglish) {
+  const LanguageCase& c = GetParam();
+  EXPECT_EQ(Localization::Language(), c.expected);
+  EXPECT_EQ(LocalizedUtil::T("UI_SETTING_EASY"), c.easy);
+  EXPECT_EQ(capture->Errors().size(), c.logsError ? 1u : 0u);
+  EXPECT_TRUE(DifficultyBoard::Ins);  // whatever the language, the game starts
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StartUpLanguageTest,
+    ::testing::Values(
+        LanguageCase{"DeviceJapanese", nullptr, "ja_JP.UTF-8", LanguageEnum::jp, "イージー", false},
+        LanguageCase{"DeviceFrench", nullptr, "fr_FR.UTF-8", LanguageEnum::en, "Easy", false},
+        LanguageCase{"DeviceTaiwan", nullptr, "zh_TW.UTF-8", LanguageEnum::zht, "簡單", false},
+        LanguageCase{"StoredUpperCase", "ZH", "ja_JP.UTF-8", LanguageEnum::zh, "简单", false},
+        LanguageCase{"StoredKorean", "kr", "en_US.UTF-8", LanguageEnum::kr, "쉬움", false},
+        LanguageCase{"StoredUnknown", "unkonwn", "ko_KR.UTF-8", LanguageEnum::kr, "쉬움", false},
+        LanguageCase{"StoredNonsense", "klingon", "fr_FR.UTF-8", LanguageEnum::en, "Easy", true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+class FirstStartTest : public MainSceneFixture {};
+
+TEST_F(FirstStartTest, StoresTheFirstGameValuesAndTheHighestLevel) {
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_completeDiff", -1), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_curDifficult", -1), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_maxDifficult", -1), 3);
+  EXPECT_EQ(Localization::Language(), LanguageEnum::en);
+}
+
+TEST_F(FirstStartTest, DestroyingTheMainStackEmptiesTheTextTables) {
+  ASSERT_EQ(LocalizedUtil::T("UI_SETTING_EASY"), "Easy");
+  engine::GameObject::Destroy(&ModMenu::Ins->gameObject());
+  Tick();
+  EXPECT_FALSE(ModMenu::Ins);
+  EXPECT_TRUE(LocalizedDict::Ins().Dict.empty());
+}
+
+class ReturningPlayerTest : public MainSceneFixture {
+ protected:
+  void Prepare() override {
+    Defines::SetFirstGame(false);
+    Defines::SetCompleteDiff(3);
+    Defines::SetCurDifficulty(4);
+  }
+};
+
+TEST_F(ReturningPlayerTest, KeepsTheProgressAndShowsTheDifficultyList) {
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_completeDiff", -1), 3);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_curDifficult", -1), 4);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_maxDifficult", -1), 3);
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  ASSERT_EQ(ModMenu::Ins->Pages().size(), 1u);
+}
+
+// Escape (the phone's back key) twice quits; once shows the quit tip for its 2.1 seconds.
+TEST_F(ReturningPlayerTest, BackTwiceWhileTheQuitTipShowsQuits) {
+  auto press = [] {
+    engine::InputEvent down;
+    down.type = engine::InputEvent::Type::KeyDown;
+    down.key = engine::Key::Escape;
+    engine::Input::Feed(down);
+    engine::InputEvent up = down;
+    up.type = engine::InputEvent::Type::KeyUp;
+    engine::Input::Feed(up);
+    Tick();
+  };
+  press();
+  ASSERT_TRUE(TipPanel::Ins);
+  EXPECT_EQ(TipPanel::Ins->tipText->text(), "Press back again to quit");
+  Tick(150);  // 2.5 s: the tip has gone
+  EXPECT_FALSE(engine::Application::quitRequested());
+  press();  // shows the tip again
+  EXPECT_FALSE(engine::Application::quitRequested());
+  Tick(60);
+  press();
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// The display fit for given display sizes and safe areas, against the design size 1080 × 1920.
+struct FitCase {
+  const char* name;
+  int width, height;
+  float bar;  // 0: no bars
+  bool sideBars;
+  float areaWidth, areaHeight;
+};
+
+class ScreenFitTest : public MainSceneFixture, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(ScreenFitTest, GameAreaAndBarsFollowTheDisplay) {
+  const FitCase& c = GetParam();
+  engine::Screen::SetSize(c.width, c.height);
+  Tick();
+  ScreenFit& fit = *ScreenFit::Ins;
+  EXPECT_NEAR(fit.GameArea->rect().width, c.areaWidth, 0.01f);
+  EXPECT_NEAR(fit.GameArea->rect().height, c.areaHeight, 0.01f);
+  EXPECT_EQ(fit.TopEdge->gameObject().activeSelf(), c.bar > 0 && !c.sideBars);
+  EXPECT_EQ(fit.BottomEdge->gameObject().activeSelf(), c.bar > 0 && !c.sideBars);
+  EXPECT_EQ(fit.LeftEdge->gameObject().activeSelf(), c.bar > 0 && c.sideBars);
+  EXPECT_EQ(fit.RightEdge->gameObject().activeSelf(), c.bar > 0 && c.sideBars);
+  if (c.bar > 0 && !c.sideBars) {
+    EXPECT_FLOAT_EQ(fit.TopEdge->rect().height, c.bar);
+  }
+  if (c.bar > 0 && c.sideBars) {
+    EXPECT_FLOAT_EQ(fit.LeftEdge->rect().width, c.bar);
+  }
+  // A desktop's safe area is the whole window: the safe area is the game area.
+  EXPECT_NEAR(fit.SafeArea->rect().width * fit.SafeArea->localScale().x, c.areaWidth, 0.01f);
+  EXPECT_NEAR(fit.SafeArea->rect().height * fit.SafeArea->localScale().y, c.areaHeight, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ScreenFitTest,
+                         ::testing::Values(FitCase{"TallPhone", 1080, 2400, 31, false, 1080, 2338.56f},
+                                           FitCase{"DesignSize", 1080, 1920, 0, false, 1080, 1920},
+                                           FitCase{"Landscape", 1920, 1080, 987, true, 1440, 1920},
+                                           FitCase{"Between", 1080, 2000, 0, false, 1080, 2000}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FirstStartTest, ACutOutShrinksTheSafeAreaAndWithoutBottomMarginItReachesTheBottom) {
+  ScreenFit& fit = *ScreenFit::Ins;
+  // A phone of 1080 × 2000 pixels whose top 80 and bottom 60 pixels are no safe ground.
+  engine::Screen::OverrideSafeArea(engine::Rect{0, 60, 1080, 1860});
+  engine::Screen::SetSize(1080, 2000);
+  Tick();
+  engine::Rect safe = fit.SafeRect(1, {-540, -1000, 1080, 2000});
+  EXPECT_FLOAT_EQ(safe.y, -940);
+  EXPECT_FLOAT_EQ(safe.height, 1860);
+  // Narrower than the design's 1920: scaled down so the design height fits.
+  EXPECT_NEAR(fit.SafeArea->localScale().x, 1860.0f / 1920, 1e-4);
+  EXPECT_NEAR(fit.SafeArea->rect().height, 1920, 0.01f);
+  EXPECT_NEAR(fit.SafeArea->localPosition().y, -10, 0.01f);  // centred between the two insets
+  fit.BottomMargin = false;
+  safe = fit.SafeRect(1, {-540, -1000, 1080, 2000});
+  EXPECT_FLOAT_EQ(safe.y, -1000);
+  EXPECT_FLOAT_EQ(safe.height, 1920);
+}
+
+TEST_F(FirstStartTest, ContradictoryLimitsAreLoggedAndChangeNothing) {
+  engine::LogCapture capture;
+  ScreenFit& fit = *ScreenFit::Ins;
+  fit.Tall = {3, 4};
+  fit.Wide = {1125, 2436};
+  engine::Screen::SetSize(1080, 2400);
+  Tick();
+  EXPECT_NEAR(fit.GameArea->rect().height, 1920, 0.01f);
+  ASSERT_FALSE(capture.Errors().empty());
+  EXPECT_EQ(capture.Errors().front(), "ScreenFit: Tall rate < Wide rate!");
+}
+
+TEST_F(FirstStartTest, FullScreenReachesPastTheSafeAreaOnTheFlaggedSides) {
+  engine::Screen::OverrideSafeArea(engine::Rect{0, 60, 1080, 1860});
+  engine::Screen::SetSize(1080, 2000);
+  Tick();
+  engine::GameObject* header = engine::GameObject::Create("Header", &ScreenFit::Ins->SafeArea->gameObject());
+  FullScreen* full = header->AddComponent<FullScreen>();
+  full->ExtendToTop = true;
+  full->Apply();
+  // In game-area units: the safe area runs from -940 to 920, the game area to 1000 at the top.
+  const engine::Affine2 toArea =
+      ScreenFit::Ins->GameArea->LocalToWorld().Inverse() * header->transform().LocalToWorld();
+  const engine::Rect r = header->transform().rect();
+  const engine::Vector2 low = toArea.Apply({r.x, r.y}), high = toArea.Apply({r.x + r.width, r.y + r.height});
+  EXPECT_NEAR(low.y, -940, 0.05f);
+  EXPECT_NEAR(high.y, 1000, 0.05f);
+  EXPECT_NEAR(low.x, -540, 0.05f);
+  EXPECT_NEAR(high.x, 540, 0.05f);
+}
+
+}  // namespace
+}  // namespace bombclear::test
