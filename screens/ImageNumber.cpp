@@ -82,12 +82,17 @@ Transform* ImageNumber::GetCellHome() {
   return &t;
 }
 
-Transform* ImageNumber::Label() {
-  if (!_label) {
-    for (const auto& child : gameObject().children()) {
-      if (child->name() == "Label") _label = &child->transform();
-    }
+Transform* ImageNumber::FindLabel() const {
+  if (_label) return _label.get();
+  for (const auto& child : gameObject().children()) {
+    // A removed label lingers until the end of the frame.
+    if (child->name() == "Label" && !child->destroyRequested()) return &child->transform();
   }
+  return nullptr;
+}
+
+Transform* ImageNumber::Label() {
+  if (!_label) _label = FindLabel();
   return _label.get();
 }
 
@@ -231,8 +236,9 @@ void ImageNumber::SetColor(engine::Color value) {
 }
 
 engine::SpritePtr ImageNumber::LabelSprite() const {
-  if (!_label) return nullptr;
-  const Image* image = _label->GetComponent<Image>();
+  const Transform* label = FindLabel();  // a template's label counts before any layout
+  if (label == nullptr) return nullptr;
+  const Image* image = label->GetComponent<Image>();
   return image != nullptr ? image->sprite() : nullptr;
 }
 

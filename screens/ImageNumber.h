@@ -74,7 +74,9 @@ class ImageNumber : public engine::ComponentOf<ImageNumber> {
 
  private:
   engine::Transform& CellHome();
+  // The label: the cached one, else the child "Label" (a template's), which is then cached.
   engine::Transform* Label();
+  engine::Transform* FindLabel() const;
 };
 
 }  // namespace bombclear

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 struct Mix_Chunk;
+struct SDL_RWops;
 
 namespace engine {
 
@@ -18,11 +21,15 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // (its file must exist), knows its length when it is a WAV file, and plays nothing.
 class AudioClip {
  public:
-  // The clip at `path`, or null (with an error logged) when no file of that name can be read or
-  // decoded, or the path would leave the content directory.
+  // The clip at `path`, or null when no file of that name can be read or decoded, or the path
+  // would leave the content directory. The error is logged at the first failed load of a path only;
+  // later loads of that path fail quietly.
   static AudioClipPtr Load(const std::string& path);
   // Reads a sound file directly, without the cache.
   static AudioClipPtr LoadFile(const std::filesystem::path& file, const std::string& name);
+  // Decodes a sound held in memory (a WAV or OGG file's bytes), without the cache.
+  static AudioClipPtr LoadMemory(std::span<const uint8_t> bytes, const std::string& name);
+  // Forgets the loaded clips and the paths that named none.
   static void ClearCache();
   static size_t CacheSize();
 
@@ -36,6 +43,9 @@ class AudioClip {
   Mix_Chunk* chunk() const;
 
  private:
+  // Decodes what `open` reads (a stream it opens afresh for each read), named `source` in errors.
+  static AudioClipPtr Decode(const std::function<SDL_RWops*()>& open, const std::string& name,
+                             const std::string& source);
   AudioClip(std::string name, Mix_Chunk* chunk, float length, uint32_t generation)
       : name_(std::move(name)), chunk_(chunk), length_(length), generation_(generation) {}
 

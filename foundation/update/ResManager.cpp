@@ -107,6 +107,10 @@ AssetPtr LoadPackaged(const std::string& path, AssetType type) {
       asset->atlas = engine::AtlasLoader::Load(path);
       if (!asset->atlas) return nullptr;
       return asset;
+    case AssetType::AudioClip:
+      asset->clip = engine::AudioClip::Load(path);
+      if (!asset->clip) return nullptr;
+      return asset;
     case AssetType::Text:
     case AssetType::Bytes:
       for (const char* extension : {".txt", ".json", ".bytes", ""}) {
@@ -235,6 +239,14 @@ AssetPtr ResManager::LoadFromBundle(const std::string& path, AssetType type,
       if (entry == nullptr) entry = bundle->Find(name, BundleEntryKind::Bytes);
       if (entry == nullptr) return nullptr;
       asset->data = entry->data;
+      break;
+    }
+    case AssetType::AudioClip: {
+      const BundleEntry* entry = bundle->Find(name, BundleEntryKind::Bytes);
+      if (entry == nullptr) return nullptr;
+      asset->clip = engine::AudioClip::LoadMemory(
+          {reinterpret_cast<const uint8_t*>(entry->data.data()), entry->data.size()}, name);
+      if (!asset->clip) return nullptr;
       break;
     }
     case AssetType::Atlas:

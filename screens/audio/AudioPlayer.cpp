@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/update/UResources.h"
 
 namespace bombclear {
 namespace {
@@ -30,7 +31,11 @@ void AudioPlayer::SetVol(float value) {
 }
 
 void AudioPlayer::Play(const std::string& clipPath) {
-  Play(engine::AudioClip::Load(clipPath));
+  // Through the asset loader, so that a downloaded bundle replaces a packaged sound.
+  using PelPlugin::Update::AssetType;
+  const PelPlugin::Update::AssetPtr asset =
+      PelPlugin::Update::UResources::Load(clipPath, AssetType::AudioClip);
+  Play(asset ? asset->clip : nullptr);
 }
 
 void AudioPlayer::Play(const engine::AudioClipPtr& clip) {

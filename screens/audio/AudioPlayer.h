@@ -18,7 +18,8 @@ class AudioPlayer : public engine::ComponentOf<AudioPlayer> {
   std::string saveKey = "Vol";
   float defalutVol = 1;
 
-  // Loads the clip at the resource path and plays it; a path that names no clip plays nothing.
+  // Loads the clip at the resource path through the asset loader (a downloaded bundle before the
+  // packaged sound) and plays it; a path that names no clip plays nothing (and is logged once).
   void Play(const std::string& clipPath);
   // Nothing when the sound switch is off, the clip is absent or the volume is 0. A source that
   // does not loop plays the clip as a one-shot, so effects overlap; a looping one switches to it.

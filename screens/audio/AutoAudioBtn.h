@@ -3,30 +3,18 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/EventHandlers.h"
 
 namespace bombclear {
 
-// Put on a button: each click plays AudioClipPath on the audio manager's effects player.
-class AutoAudioBtn : public engine::ComponentOf<AutoAudioBtn> {
+// Put on a button, a toggle or any widget: each pointer click on its object plays AudioClipPath on
+// the audio manager's effects player. It hears the click itself, so it plays whatever the widget
+// does with it, and a widget's own event raised by code (not by a click) stays silent.
+class AutoAudioBtn : public engine::ComponentOf<AutoAudioBtn>, public engine::IPointerClickHandler {
  public:
-  AutoAudioBtn() = default;
-  // A copy listens to its own button once it wakes, not to the original's.
-  AutoAudioBtn(const AutoAudioBtn& other)
-      : ComponentOf<AutoAudioBtn>(other), AudioClipPath(other.AudioClipPath) {}
-
   std::string AudioClipPath = "Audio/button";
 
-  void OnClick();
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  engine::Ref<engine::Button> button_;
-  engine::UIEvent<>::Id listener_ = 0;
+  void OnPointerClick(engine::PointerEventData& eventData) override;
 };
 
 }  // namespace bombclear

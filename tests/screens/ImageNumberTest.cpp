@@ -151,6 +151,25 @@ TEST_F(ImageNumberTest, LabelSitsBeforeOrAfterTheDigitsAndGoesAway) {
   EXPECT_EQ(display->gameObject().Find("Label"), nullptr);
 }
 
+// A template may bring its label: a child "Label" with an image. It is the label before anything has
+// been laid out, and a new sprite goes onto it instead of onto a second label.
+TEST_F(ImageNumberTest, LabelOfTheTemplateIsTheLabelFromTheStart) {
+  auto clock = std::make_shared<engine::Sprite>();
+  clock->name = "clock";
+  GameObject* templateLabel = GameObject::Create("Label", &display->gameObject());
+  templateLabel->AddComponent<Image>()->SetSprite(clock);
+  EXPECT_EQ(display->LabelSprite(), clock);
+
+  auto flag = std::make_shared<engine::Sprite>();
+  flag->name = "flag";
+  display->SetLabelSprite(flag);
+  EXPECT_EQ(display->LabelSprite(), flag);
+  int labels = 0;
+  for (const auto& child : display->gameObject().children()) labels += child->name() == "Label";
+  EXPECT_EQ(labels, 1);
+  EXPECT_EQ(templateLabel->GetComponent<Image>()->sprite(), flag);
+}
+
 TEST_F(ImageNumberTest, ColourTintsEveryCellAndTheLabel) {
   display->SetContent(3);
   display->SetLabelSprite(display->SpList[0]);

@@ -110,6 +110,12 @@ TEST_F(AudioTest, PathsThatNameNoClipGiveNothingWithAnError) {
     EXPECT_NE(log.Errors()[0].find(c.error), std::string::npos) << log.Errors()[0];
   }
   EXPECT_EQ(AudioClip::CacheSize(), 0u);
+  // Said once: a sound played at every press does not fill the log.
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load(c.path), nullptr) << c.path;
+    EXPECT_TRUE(log.Errors().empty()) << c.path;
+  }
 }
 
 TEST_F(AudioTest, TheGameSoundsLoad) {

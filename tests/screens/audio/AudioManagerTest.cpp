@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "board/Defines.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/DataDirectory.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/Toggle.h"
+#include "foundation/update/Bundle.h"
 #include "screens/audio/AudioComponents.h"
 #include "screens/audio/AudioManager.h"
 #include "screens/audio/AudioPlayer.h"
@@ -53,9 +61,11 @@ class AudioManagerTest : public support::EngineFixture {
     manager->MusicPlayer = player;
     return manager;
   }
+  // A pointer click on the object, as the event system delivers it: to every click handler on it.
   static void Click(engine::GameObject& object) {
     engine::PointerEventData click;
-    object.GetComponent<engine::Button>()->OnPointerClick(click);
+    engine::EventSystem::Execute<engine::IPointerClickHandler>(&object,
+                                                               [&](auto& h) { h.OnPointerClick(click); });
   }
 
   support::TempDir dir{"bombclear-audio-prefs"};
@@ -208,6 +218,67 @@ TEST_F(AudioManagerTest, ButtonsAndElementsPlayThroughTheManager) {
   star->SetActive(false);
   star->SetActive(true);
   EXPECT_EQ(source->playingVoiceCount(), 4);
+}
+
+// The sound follows the pointer's click on the object, whatever widget it is on, and only that:
+// a button's click event raised by code stays silent.
+TEST_F(AudioManagerTest, ButtonSoundFollowsThePointerClickOnItsObject) {
+  AudioPlayer* player = MakePlayer();
+  MakeManager(player);
+  engine::GameObject* toggle = engine::GameObject::Create("Toggle");
+  toggle->AddComponent<engine::Toggle>();
+  toggle->AddComponent<AutoAudioBtn>()->AudioClipPath = kLong;
+  engine::GameObject* button = engine::GameObject::Create("Button");
+  button->AddComponent<engine::Button>()->SetInteractable(false);
+  button->AddComponent<AutoAudioBtn>()->AudioClipPath = kLong;
+  engine::GameObject* bare = engine::GameObject::Create("Image");
+  bare->AddComponent<AutoAudioBtn>()->AudioClipPath = kLong;
+
+  Click(*toggle);
+  EXPECT_TRUE(toggle->GetComponent<engine::Toggle>()->isOn());
+  EXPECT_EQ(player->Source()->playingVoiceCount(), 1);
+  Click(*button);  // a click on a button that takes none is still a click on the object
+  EXPECT_EQ(player->Source()->playingVoiceCount(), 2);
+  Click(*bare);
+  EXPECT_EQ(player->Source()->playingVoiceCount(), 3);
+  button->GetComponent<engine::Button>()->onClick().Invoke();
+  EXPECT_EQ(player->Source()->playingVoiceCount(), 3);
+}
+
+TEST_F(AudioManagerTest, AClipPathThatNamesNoClipIsLoggedOnce) {
+  AudioPlayer* player = MakePlayer();
+  engine::LogCapture log;
+  for (int press = 0; press < 3; ++press) player->Play("Audio/ui_keytone_missing");
+  EXPECT_EQ(player->Source()->playingVoiceCount(), 0);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Audio/ui_keytone_missing"), std::string::npos) << log.Errors()[0];
+}
+
+// Sounds come through the asset loader: a downloaded bundle "Audio_!_button" holding the bytes
+// entry "button" replaces the packaged button sound (0.07 s) with its own (here the 1.1 s one).
+TEST_F(AudioManagerTest, ADownloadedBundleReplacesAPackagedSound) {
+  support::TempDir data{"bombclear-audio-data"};
+  const std::filesystem::path previousDataDir = engine::DataDirectory::Get();
+  engine::DataDirectory::Set(data.Path());
+  std::ifstream in(engine::Resources::ContentDirectory() / "Audio/game_minebomb.wav", std::ios::binary);
+  const std::string wav{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(wav.empty());
+  PelPlugin::Update::Bundle bundle;
+  ASSERT_TRUE(bundle.Add(PelPlugin::Update::BundleEntryKind::Bytes, "button", wav));
+  std::filesystem::create_directories(data / "Update");
+  const std::vector<uint8_t> bytes = bundle.Write();
+  std::ofstream(data / "Update" / "Audio_!_button", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  AudioPlayer* player = MakePlayer(/*loop=*/true);  // a looping source shows which clip played
+  player->Play("Audio/button");
+  ASSERT_NE(player->Source()->clip(), nullptr);
+  EXPECT_NEAR(player->Source()->clip()->length(), 1.1f, 0.01f);
+  player->Play("Audio/ui_keytone");  // nothing downloaded for this one: the packaged sound
+  ASSERT_NE(player->Source()->clip(), nullptr);
+  EXPECT_NEAR(player->Source()->clip()->length(), 0.09f, 0.01f);
+  ResetEngine();  // the loader goes with the persistent scene, before its directory does
+  if (!previousDataDir.empty()) engine::DataDirectory::Set(previousDataDir);
 }
 
 TEST_F(AudioManagerTest, TheDefaultButtonClipIsTheButtonSound) {
