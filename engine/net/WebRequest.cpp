@@ -19,8 +19,13 @@ constexpr const char* kAllowedProtocols = "http,https";
 struct WebRequest::Callbacks {
   static std::size_t Body(char* data, std::size_t size, std::size_t count, void* self) {
     const std::size_t bytes = size * count;
+    auto* request = static_cast<WebRequest*>(self);
+    if (bytes > request->options_.maxBodyBytes - request->body_.size()) {
+      request->bodyTooLarge_ = true;
+      return 0;  // libcurl ends the transfer with a write error
+    }
     try {
-      static_cast<WebRequest*>(self)->body_.append(data, bytes);
+      request->body_.append(data, bytes);
     } catch (...) {
       return 0;  // libcurl ends the transfer with a write error
     }
@@ -107,6 +112,8 @@ void WebRequest::Start() {
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+  // An announced length above the limit is refused before any of the body arrives.
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
   if (method_ == Method::Post) {
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
     // No "Expect: 100-continue" round trip before larger bodies.
@@ -145,7 +152,11 @@ void WebRequest::Complete(int result) {
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   responseCode_ = status;
-  if (code != CURLE_OK) {
+  if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    error_ = "Response body larger than " + std::to_string(options_.maxBodyBytes) + " bytes";
+    body_.clear();
+    body_.shrink_to_fit();
+  } else if (code != CURLE_OK) {
     const char* detail = transportError_.c_str();
     error_ = *detail != '\0' ? detail : curl_easy_strerror(code);
   } else if (status >= 400) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,8 +13,14 @@
 namespace engine {
 
 struct WebRequestOptions {
+  // The default body limit: far above any answer, picture or configuration the game fetches.
+  static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{64} << 20;
+
   // Gives the whole transfer up after this long with a transport error; zero means no limit.
   std::chrono::milliseconds timeout{0};
+  // The response body is held in memory: a larger one (announced or arriving) ends the transfer
+  // with the error "Response body larger than <n> bytes".
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 // One HTTP request: a GET, or a POST of a form. It starts when it is made and advances only in
@@ -34,6 +41,8 @@ struct WebRequestOptions {
 //   error() is libcurl's description of it, for example "Failed to connect to 127.0.0.1 port 9 after
 //   0 ms: Couldn't connect to server", responseCode() is 0 unless a status line had arrived, and
 //   whatever part of the body had arrived is kept;
+// - a body above the options' limit: error() is "Response body larger than <limit> bytes" and the
+//   body is dropped;
 // - Abort(): error() is "Request aborted".
 class WebRequest {
  public:
@@ -105,6 +114,7 @@ class WebRequest {
   bool running_ = false;            // the easy handle is in the pump's multi handle
   std::string transportError_;      // libcurl's error buffer, sized by the .cpp
   std::string statusLine_;
+  bool bodyTooLarge_ = false;
 
   OnDone onDone_;
   bool done_ = false;

@@ -42,9 +42,10 @@ void HttpManager::SimplePost(const std::string& url, const engine::WebForm& form
   Post(url, form, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT);
 }
 
-void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress,
-                      float TimeOut) {
-  ins().Add(engine::WebRequest::Get(url), std::move(onResponse), std::move(onProgress), TimeOut);
+void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float TimeOut,
+                      std::size_t maxBodyBytes) {
+  ins().Add(engine::WebRequest::Get(url, {.maxBodyBytes = maxBodyBytes}), std::move(onResponse),
+            std::move(onProgress), TimeOut);
 }
 
 void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/net/WebForm.h"
+#include "engine/net/WebRequest.h"
 #include "foundation/net/HttpRequest.h"
 
 namespace PelPlugin::Net {
@@ -34,7 +35,9 @@ class HttpManager final : public engine::ComponentOf<HttpManager> {
                    OnProgress onProgress, float timeOut);
   static void SimplePost(const std::string& url, const engine::WebForm& form, OnHttpResponse onResponse,
                          OnProgress onProgress);
-  static void Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float TimeOut);
+  // A GET; the response body may be at most `maxBodyBytes` long (larger: a failure saying so).
+  static void Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float TimeOut,
+                  std::size_t maxBodyBytes = engine::WebRequestOptions::kDefaultMaxBodyBytes);
   static void SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress);
 
   // How many requests are pending.

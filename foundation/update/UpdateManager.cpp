@@ -34,6 +34,8 @@ engine::Ref<UpdateManager>& Instance() {
 
 // Requests of the update manager wait as long as the server takes.
 constexpr float kNoTimeout = -1;
+// A patch file is held in memory until it is written; bundles are far larger than other answers.
+constexpr std::size_t kMaxPatchBytes = std::size_t{512} << 20;
 
 }  // namespace
 
@@ -297,7 +299,7 @@ void UpdateManager::RunChain(const std::shared_ptr<DownloadChain>& chain) {
           manager->Tell(
               [&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, counter, total); });
         },
-        kNoTimeout);
+        kNoTimeout, kMaxPatchBytes);
     return;
   }
 

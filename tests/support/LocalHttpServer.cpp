@@ -178,6 +178,34 @@ LocalHttpServer::Handler LocalHttpServer::Slow(std::string body, std::size_t chu
   };
 }
 
+LocalHttpServer::Handler LocalHttpServer::Flood(std::uint64_t length, Framing framing) const {
+  auto sendPiece = [length, stop = stop_](std::size_t offset, httplib::DataSink& sink) {
+    static const std::string piece(64 * 1024, 'x');
+    {
+      std::lock_guard lock(stop->mutex);
+      if (stop->stopped) return false;
+    }
+    if (offset >= length) {
+      sink.done();
+      return true;
+    }
+    if (!sink.is_writable()) return false;
+    return sink.write(piece.data(),
+                      static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), length - offset)));
+  };
+  return [length, sendPiece, framing](const httplib::Request&, httplib::Response& response) {
+    response.status = 200;
+    if (framing == Framing::Sized) {
+      response.set_content_provider(static_cast<std::size_t>(length), "application/octet-stream",
+                                    [sendPiece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      return sendPiece(offset, sink);
+                                    });
+    } else {
+      response.set_chunked_content_provider("application/octet-stream", sendPiece);
+    }
+  };
+}
+
 LocalHttpServer::Handler LocalHttpServer::Delayed(std::chrono::milliseconds delay, Handler then) const {
   return [this, delay, then = std::move(then)](const httplib::Request& request, httplib::Response& response) {
     if (!SleepUnlessStopped(delay)) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,9 @@ class LocalHttpServer {
   // Gives up when the client goes away or the server stops.
   Handler Slow(std::string body, std::size_t chunkSize, std::chrono::milliseconds pause,
                Framing framing = Framing::Sized) const;
+  // Sends `length` bytes of 'x' as fast as the client takes them, announced as a Content-Length
+  // (Sized) or in chunked transfer coding; gives up when the client goes away or the server stops.
+  Handler Flood(std::uint64_t length, Framing framing) const;
   // Waits `delay` (cut short when the server stops), then runs `then`.
   Handler Delayed(std::chrono::milliseconds delay, Handler then) const;
 

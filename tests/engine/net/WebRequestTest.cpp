@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,48 @@ TEST_F(WebRequestTest, ChunkedBodyOfUnknownLengthArrivesWholeWithProgressZeroUnt
   EXPECT_EQ(request->error(), "");
   EXPECT_EQ(request->text(), body);
   EXPECT_EQ(request->downloadProgress(), 1.0f);
+}
+
+// The body is held in memory, so it has a limit: a body above it, announced or arriving in pieces,
+// fails with an error naming the limit, and nothing of it is kept.
+TEST_F(WebRequestTest, BodyAboveTheLimitFailsWithAClearError) {
+  const struct {
+    std::uint64_t length;
+    std::size_t limit;
+    LocalHttpServer::Framing framing;
+    bool fits;
+  } cases[] = {
+      {5000, 5000, LocalHttpServer::Framing::Sized, true},
+      {5000, 5000, LocalHttpServer::Framing::Chunked, true},
+      {5001, 5000, LocalHttpServer::Framing::Sized, false},
+      {5001, 5000, LocalHttpServer::Framing::Chunked, false},
+      {200000, 70000, LocalHttpServer::Framing::Chunked, false},
+      // Ten gigabytes announced, or sent without an announced length: refused long before the end.
+      {10'000'000'000ULL, 1 << 20, LocalHttpServer::Framing::Sized, false},
+      {10'000'000'000ULL, 1 << 20, LocalHttpServer::Framing::Chunked, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes, limit " + std::to_string(c.limit) +
+                 (c.framing == LocalHttpServer::Framing::Sized ? ", sized" : ", chunked"));
+    server_.Get("/big", server_.Flood(c.length, c.framing));
+    auto request = WebRequest::Get(server_.Url("/big"), {.maxBodyBytes = c.limit});
+    Finish(request);
+    if (c.fits) {
+      EXPECT_EQ(request->error(), "");
+      EXPECT_EQ(request->text(), std::string(c.length, 'x'));
+    } else {
+      EXPECT_EQ(request->error(), "Response body larger than " + std::to_string(c.limit) + " bytes");
+      EXPECT_EQ(request->text(), "");
+    }
+  }
+}
+
+TEST_F(WebRequestTest, DefaultLimitTakesLargeBodies) {
+  server_.Get("/big", server_.Flood(3 << 20, LocalHttpServer::Framing::Chunked));
+  auto request = WebRequest::Get(server_.Url("/big"));
+  Finish(request);
+  EXPECT_EQ(request->error(), "");
+  EXPECT_EQ(request->text().size(), std::size_t{3} << 20);
 }
 
 }  // namespace
