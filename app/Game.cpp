@@ -5,6 +5,7 @@
 #include "board/BoardComponents.h"
 #include "board/BombClearManager.h"
 #include "board/Defines.h"
+#include "client/ClientComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataDirectory.h"
 #include "engine/assets/SceneLoader.h"
@@ -33,6 +34,7 @@ Game::Game(const Options& options) {
   engine::ComponentRegistry::RegisterEngineTypes();
   RegisterBoardComponents();
   RegisterScreenComponents();
+  PelPlugin::RegisterClientComponents();
   engine::TemplateLoader::Install();
   BoardServices::Set(&services_);
 

@@ -185,12 +185,23 @@ void Window::Handle(const void* sdlEvent) {
     case SDL_QUIT:
       quit_ = true;
       return;
+    // A phone's app switch, and a desktop window minimised and restored: the game in the background.
+    case SDL_APP_WILLENTERBACKGROUND:
+      Application::SetPaused(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Application::SetPaused(false);
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         UpdateScreenSize();
         renderer_->Invalidate();
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
         renderer_->Invalidate();
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        Application::SetPaused(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        Application::SetPaused(false);
       }
       return;
     case SDL_MOUSEBUTTONDOWN:

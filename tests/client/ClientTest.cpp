@@ -1,0 +1,172 @@
+// The client's start: modules created in order, initialised one after the other, readied, and the
+// application's pause and resume forwarded once it is initialised; and the game restart.
+#include "client/Client.h"
+
+#include <gtest/gtest.h>
+
+#include "client/EventModule.h"
+#include "client/ads/AdsModule.h"
+#include "client/analytics/AnalytcsModule.h"
+#include "client/iap/IAPModule.h"
+#include "client/login/LoginModule.h"
+#include "client/notification/NotificationModule.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "tests/client/ClientFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace PelPlugin::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class ClientTest : public ClientFixture {};
+
+TEST_F(ClientTest, CreateMakesThePersistentObjectClientAndPublishesIt) {
+  Client* client = Client::Create();
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(Client::Ins.get(), client);
+  EXPECT_EQ(client->gameObject().name(), "Client");
+  EXPECT_EQ(client->gameObject().scene(), &engine::SceneManager::PersistentScene());
+  ASSERT_NE(client->Config, nullptr);  // loaded at once
+  EXPECT_FALSE(Client::IsInited());
+  EXPECT_EQ(client->Native, nullptr);  // no module before Init
+  EXPECT_TRUE(client->modList.empty());
+}
+
+TEST_F(ClientTest, ModulesInitialiseInOrderAndTheEventModuleWaitsForTheInitAnswer) {
+  UseRecordingPlugin();
+  bool sawInitedInCallback = true;
+  Client* client = StartClient([&] {
+    calls.push_back("cb");
+    sawInitedInCallback = Client::IsInited();
+  });
+  ASSERT_EQ(client->modList.size(), 7u);
+  const std::vector<BaseModule*> order{client->Native.get(),      client->Event.get(), client->Ads.get(),
+                                       client->Analytcs.get(),    client->Login.get(), client->IAP.get(),
+                                       client->Notification.get()};
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(client->modList[i].get(), order[i]) << i;
+
+  // The plug-in has not answered "init": nothing after the native module has started.
+  EXPECT_EQ(calls, (Calls{"setCallback", "init(1)"}));
+  Tick(3);
+  EXPECT_FALSE(Client::IsInited());
+
+  plugin->Answer(1, R"({"Config": {"TypeName": "store", "UseVesk": true}, "LoginData": {"openid": "p1"}})");
+  // Modules 4 to 7 and the ready step run inside the advertising module's completion, before it
+  // asks the plug-in to initialise its networks.
+  EXPECT_EQ(calls, (Calls{"setCallback", "init(1)", "getDeviceID", "cleanNotification", "cb", "initAds"}));
+  EXPECT_FALSE(sawInitedInCallback);
+  EXPECT_TRUE(Client::IsInited());
+  EXPECT_EQ(client->Config->TypeName, "store");
+  EXPECT_TRUE(client->Config->UseVesk);
+  ASSERT_TRUE(client->Login->LoginData);
+  EXPECT_EQ(client->Login->LoginData["openid"]->OptString(), "p1");
+}
+
+TEST_F(ClientTest, AnInitAnswerThatIsNoObjectStillCompletesOnTheDefaults) {
+  UseRecordingPlugin();
+  Client* client = StartClient();
+  engine::LogCapture log;
+  plugin->Answer(1, "this is not json");
+  EXPECT_TRUE(Client::IsInited());
+  EXPECT_EQ(client->Config->TypeName, "test");
+  EXPECT_FALSE(client->Login->LoginData);
+  EXPECT_FALSE(log.Errors().empty());
+}
+
+TEST_F(ClientTest, PauseAndResumeReachNotificationsOnlyOnceInitialised) {
+  UseRecordingPlugin();
+  Client* client = StartClient();
+  client->Notification->Add({"Challenge", "Come back", 1700000000000});
+  engine::Application::SetPaused(true);
+  engine::Application::SetPaused(false);
+  EXPECT_EQ(calls, (Calls{"setCallback", "init(1)"}));  // still initialising: ignored
+
+  plugin->Answer(1, "{}");
+  calls.clear();
+  engine::Application::SetPaused(true);
+  EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)"}));
+  engine::Application::SetPaused(false);
+  EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)", "cleanNotification"}));
+}
+
+TEST_F(ClientTest, DestroyClearsInsAndStopsForwarding) {
+  UseRecordingPlugin();
+  StartClient();
+  plugin->Answer(1, "{}");
+  Client::Ins->Destroy();
+  Tick();
+  EXPECT_FALSE(Client::Ins);
+  EXPECT_FALSE(Client::IsInited());
+  calls.clear();
+  engine::Application::SetPaused(true);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ClientTest, AModuleCompletingAfterItsClientIsGoneStopsTheChain) {
+  UseRecordingPlugin();
+  StartClient();
+  Client::Ins->Destroy();
+  Tick();
+  calls.clear();
+  plugin->Answer(1, "{}");  // the old client's init answer, arriving late: there is no client now
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(Client::Ins);
+}
+
+// The main scene as the start-up builds it: a screen root whose start step creates the client.
+class Starter final : public engine::ComponentOf<Starter> {
+ protected:
+  void Start() override { Client::Create()->Init(); }
+};
+
+class RestartTest : public ClientFixture {
+ protected:
+  void SetUp() override {
+    ClientFixture::SetUp();
+    engine::SceneManager::RegisterScene("Gaming", [](engine::Scene&) {
+      engine::GameObject::Create("Canvas");
+      engine::GameObject::Create("ModMenu")->AddComponent<Starter>();
+    });
+    engine::SceneManager::LoadScene("Gaming");
+    Tick(2);  // the start step, and the plug-in's answer to "init" in the next frame
+  }
+};
+
+TEST_F(RestartTest, RestartingOftenLeavesOneClientAndTheSceneAfresh) {
+  ASSERT_TRUE(Client::IsInited());
+  const size_t persistentRoots = engine::SceneManager::PersistentScene().roots().size();
+  for (int round = 0; round < 40; ++round) {
+    engine::Ref<Client> old = Client::Ins;
+    engine::Ref<engine::GameObject> oldMenu = engine::SceneManager::ActiveScene().FindRoot("ModMenu");
+    ASSERT_TRUE(oldMenu);
+    old->RestartGame();
+    // The caller returns first: nothing goes before the end of the frame.
+    EXPECT_TRUE(old);
+    Tick();
+    EXPECT_FALSE(old) << round;
+    EXPECT_FALSE(oldMenu) << round;
+    Tick(2);
+    ASSERT_TRUE(Client::Ins) << round;
+    EXPECT_NE(Client::Ins.get(), old.get());
+    EXPECT_TRUE(Client::IsInited()) << round;
+    EXPECT_EQ(engine::SceneManager::ActiveScene().roots().size(), 2u);
+    // Nothing piles up among the objects kept across loads: one client, the same helpers.
+    EXPECT_EQ(engine::SceneManager::PersistentScene().roots().size(), persistentRoots) << round;
+  }
+}
+
+TEST_F(RestartTest, ObjectsKeptAcrossLoadsSurviveARestart) {
+  engine::GameObject* kept = engine::GameObject::Create("GameCenter");
+  engine::GameObject::DontDestroyOnLoad(kept);
+  engine::Ref<engine::GameObject> ref(kept);
+  Client::Ins->RestartGame();
+  Tick(3);
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(Client::IsInited());
+}
+
+}  // namespace
+}  // namespace PelPlugin::test

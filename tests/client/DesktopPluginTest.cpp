@@ -1,0 +1,260 @@
+// The desktop plug-in as the game meets it: through the client's modules, answering on the next
+// frame, with its simulated advertisements played through real pointer input.
+#include "client/native/DesktopPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "client/Client.h"
+#include "client/ads/AdsModule.h"
+#include "client/native/NativeModule.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/json/JObject.h"
+#include "tests/client/ClientFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace PelPlugin::test {
+namespace {
+
+using Data::Json::JObjectRef;
+
+// What an advertisement's callbacks heard, in order: "start", "finish:true", "finish:false",
+// "finish:none".
+struct AdJournal {
+  std::vector<std::string> heard;
+  AdCallback Start() {
+    return [this](JObjectRef) { heard.push_back("start"); };
+  }
+  AdCallback Finish() {
+    return [this](JObjectRef ret) {
+      heard.push_back(!ret ? "finish:none" : AdsModule::IsRewarded(ret) ? "finish:true" : "finish:false");
+    };
+  }
+};
+
+class DesktopPluginTest : public ClientFixture {
+ protected:
+  void SetUp() override {
+    ClientFixture::SetUp();
+    engine::Screen::SetSize(1080, 1920);
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    auto desktop = std::make_unique<DesktopPlugin>();
+    desktopPlugin = desktop.get();
+    NativeModule::UsePlugin(std::move(desktop));
+    StartClient();
+  }
+  void TearDown() override {
+    engine::Screen::Reset();
+    ClientFixture::TearDown();
+  }
+
+  AdsModule& ads() { return *Client::Ins->Ads; }
+  static engine::GameObject* AdObject(const std::string& path) {
+    return engine::SceneManager::PersistentScene().Find("DesktopAds(AUTO)/" + path);
+  }
+  // Presses and releases the pointer over the middle of `object`, a frame each.
+  void TapOn(engine::GameObject* object) {
+    ASSERT_NE(object, nullptr);
+    engine::Vector2 corners[4];
+    object->transform().GetWorldCorners(corners);
+    const engine::Canvas* canvas =
+        engine::SceneManager::PersistentScene().FindRoot("DesktopAds(AUTO)")->GetComponent<engine::Canvas>();
+    const engine::Vector2 middle =
+        canvas->WorldToScreen({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
+      engine::InputEvent e;
+      e.type = type;
+      e.position = middle;
+      engine::Input::Feed(e);
+      Tick();
+    }
+  }
+  // Frames of unscaled time, with the game's clock frozen as it is while an ad plays.
+  void Wait(float seconds) {
+    for (float t = 0; t < seconds; t += 0.1f) Tick(1, 0.1f);
+  }
+
+  DesktopPlugin* desktopPlugin = nullptr;
+};
+
+TEST_F(DesktopPluginTest, InitIsAnsweredOnTheNextFrameWithTheNativeConfigOfTheBuild) {
+  EXPECT_FALSE(Client::IsInited());  // not inside the call
+  Tick();
+  ASSERT_TRUE(Client::IsInited());
+  // content/Settings/default.json, "NativeConfig"
+  EXPECT_EQ(Client::Ins->Config->TypeName, "desktop");
+  EXPECT_TRUE(Client::Ins->Config->SupportQuit);
+  EXPECT_FALSE(Client::Ins->Config->SupportPay);
+}
+
+TEST_F(DesktopPluginTest, ARewardedVideoWatchedToTheEndAnswersStatusTrue) {
+  Tick();
+  ASSERT_TRUE(ads().IsVideoReady("game_resurrence"));
+  AdJournal journal;
+  ads().ShowVideo("game_resurrence", journal.Start(), journal.Finish());
+  EXPECT_TRUE(journal.heard.empty());
+  Tick();
+  EXPECT_EQ(journal.heard, (std::vector<std::string>{"start"}));
+  engine::Time::SetTimeScale(0);  // as the game does when the ad starts
+  ASSERT_NE(AdObject("Video"), nullptr);
+  Wait(4.5f);
+  EXPECT_EQ(journal.heard.size(), 1u) << "the video is 5 s long";
+  Wait(1);
+  EXPECT_EQ(journal.heard, (std::vector<std::string>{"start", "finish:true"}));
+  Tick();
+  EXPECT_EQ(AdObject("Video"), nullptr);
+}
+
+TEST_F(DesktopPluginTest, ARewardedVideoClosedEarlyAnswersStatusFalse) {
+  Tick();
+  AdJournal journal;
+  ads().ShowVideo("game_resurrence", journal.Start(), journal.Finish());
+  Tick();
+  Wait(2);
+  TapOn(AdObject("Video/Card/Close"));
+  Tick();
+  EXPECT_EQ(journal.heard, (std::vector<std::string>{"start", "finish:false"}));
+  EXPECT_EQ(AdObject("Video"), nullptr);
+}
+
+TEST_F(DesktopPluginTest, TheInterstitialCanBeClosedOnlyAfterItsCountdown) {
+  Tick();
+  AdJournal journal;
+  ads().ShowInter("game_over", journal.Start(), journal.Finish());
+  Tick();
+  engine::GameObject* close = AdObject("Interstitial/Card/Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(close->activeSelf());
+  Wait(1);
+  // A tap where the close control will be does nothing yet: the overlay takes it.
+  TapOn(close);
+  EXPECT_EQ(journal.heard, (std::vector<std::string>{"start"}));
+  Wait(2.5f);
+  EXPECT_TRUE(close->activeSelf());
+  TapOn(close);
+  Tick();
+  EXPECT_EQ(journal.heard, (std::vector<std::string>{"start", "finish:true"}));
+  EXPECT_EQ(AdObject("Interstitial"), nullptr);
+}
+
+TEST_F(DesktopPluginTest, ASecondAdWhileOneShowsIsAnsweredAsNotShown) {
+  Tick();
+  AdJournal first, second;
+  ads().ShowInter("game_over", first.Start(), first.Finish());
+  ads().ShowVideo("game_resurrence", second.Start(), second.Finish());
+  Tick();
+  EXPECT_EQ(first.heard, (std::vector<std::string>{"start"}));
+  EXPECT_EQ(second.heard, (std::vector<std::string>{"finish:false"}));
+}
+
+TEST_F(DesktopPluginTest, TheBannerComesAndGoes) {
+  Tick();
+  ads().ShowBanner("");
+  engine::GameObject* banner = AdObject("Banner");
+  ASSERT_NE(banner, nullptr);
+  ads().ShowBanner("");  // already shown: still one
+  ads().HideBanner();
+  Tick();
+  EXPECT_EQ(AdObject("Banner"), nullptr);
+}
+
+TEST_F(DesktopPluginTest, ServicesTheDesktopLacksAnswerWithNoObject) {
+  Tick();
+  NativeModule& native = *Client::Ins->Native;
+  std::vector<std::string> heard;
+  const auto record = [&heard](const char* what) {
+    return
+        [&heard, what](JObjectRef ret) { heard.push_back(std::string(what) + (ret ? ":object" : ":none")); };
+  };
+  native.Login({}, record("login"));
+  native.Order(Data::Json::JObject::Parse(R"({"id": 1})"), record("order"));
+  native.Restore(Data::Json::JObject::Parse(R"({"id": 1})"), record("restore"));
+  EXPECT_TRUE(heard.empty());
+  Tick();
+  EXPECT_EQ(heard, (std::vector<std::string>{"login:none", "order:none", "restore:none"}));
+}
+
+TEST_F(DesktopPluginTest, DeviceIdAndInfoDescribeThisMachine) {
+  const std::string id = desktopPlugin->getDeviceID();
+  EXPECT_TRUE(
+      std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
+      << id;
+  EXPECT_EQ(desktopPlugin->getDeviceID(), id);
+  const JObjectRef info = Data::Json::JObject::Parse(desktopPlugin->getDeviceInfo());
+  ASSERT_TRUE(info);
+  EXPECT_FALSE(info["OS"]->OptString().empty());
+  EXPECT_GT(info["CPUCount"]->OptInt(0), 0);
+  EXPECT_GT(info["MemoryMB"]->OptLong(0), 0);
+  EXPECT_EQ(info["ScreenWidth"]->OptInt(0), 1080);
+  EXPECT_EQ(info["ScreenHeight"]->OptInt(0), 1920);
+  EXPECT_EQ(desktopPlugin->getChannelName(), "desktop");
+  EXPECT_EQ(desktopPlugin->getPkgType(), "desktop");
+  EXPECT_EQ(desktopPlugin->getTDAppID().size(), 32u);
+}
+
+TEST_F(DesktopPluginTest, QuitAsksTheApplicationToQuit) {
+  Tick();
+  EXPECT_FALSE(engine::Application::quitRequested());
+  Client::Ins->Native->Quit();
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(DesktopPluginTest, NativeAndFloatAdsArePanelsWhereTheCornersSay) {
+  Tick();
+  desktopPlugin->showNativeAds("menu", "0|0|1|0.25");
+  desktopPlugin->showFloatAds("corner", "0.5|0.5|0.5|0.5");
+  Tick();
+  const struct {
+    const char* name;
+    engine::Rect screen;
+  } expected[] = {{"NativeAd", {0, 1440, 1080, 480}}, {"FloatAd", {540, 0, 540, 960}}};
+  for (const auto& e : expected) {
+    engine::GameObject* panel = AdObject(e.name);
+    ASSERT_NE(panel, nullptr) << e.name;
+    engine::Vector2 corners[4];
+    panel->transform().GetWorldCorners(corners);
+    const engine::Canvas* canvas =
+        engine::SceneManager::PersistentScene().FindRoot("DesktopAds(AUTO)")->GetComponent<engine::Canvas>();
+    const engine::Vector2 low = canvas->WorldToScreen(corners[0]), high = canvas->WorldToScreen(corners[2]);
+    EXPECT_NEAR(low.x, e.screen.x, 0.5f) << e.name;
+    EXPECT_NEAR(low.y, e.screen.y, 0.5f) << e.name;
+    EXPECT_NEAR(high.x - low.x, e.screen.width, 0.5f) << e.name;
+    EXPECT_NEAR(high.y - low.y, e.screen.height, 0.5f) << e.name;
+  }
+  desktopPlugin->hideNativeAds();
+  Tick();
+  EXPECT_EQ(AdObject("NativeAd"), nullptr);
+  EXPECT_NE(AdObject("FloatAd"), nullptr);
+
+  engine::LogCapture log;
+  for (const char* bad : {"", "0|0|1", "a|b|c|d", "0,5|0|1|1", "0|0|1|0.25|9"})
+    desktopPlugin->showNativeAds("x", bad);
+  EXPECT_EQ(log.Errors().size(), 5u);
+  EXPECT_EQ(AdObject("NativeAd"), nullptr);
+}
+
+TEST_F(DesktopPluginTest, AnAnswerWhoseCallbackThrowsDoesNotStopTheOthers) {
+  Tick();
+  NativeDelegate& tables = *Client::Ins->Native->nativeDelegate;
+  std::vector<std::string> heard;
+  const int32_t first =
+      tables.WrapCallback([](JObjectRef ret) { (void)ret["Status"]->AsString(); });  // throws
+  const int32_t second = tables.WrapCallback([&heard](JObjectRef) { heard.push_back("second"); });
+  desktopPlugin->Answer(first, R"({"Status": true})");
+  desktopPlugin->Answer(second, "{}");
+  engine::LogCapture log;
+  Tick();
+  EXPECT_EQ(heard, (std::vector<std::string>{"second"}));
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace PelPlugin::test
