@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/PictureChanges.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  PictureChanges::Mark();  // a graphic, canvas or group that is switched draws differently
   if (gameObject_ != nullptr) Lifecycle::Sync(*this);
 }
 

@@ -51,9 +51,16 @@ class Component : public std::enable_shared_from_this<Component> {
   template <typename T>
   T* GetComponent() const;
 
+  // What the canvas walk asks of every component of every object in every frame it draws, answered
+  // without a dynamic_cast: the UI classes name their part when they are made.
+  enum class Part : uint8_t { Other, Canvas, CanvasGroup, Graphic };
+  Part part() const { return part_; }
+
  protected:
+  explicit Component(Part part) : part_(part) {}
   // Copying is for Clone(): it copies what the component is made of, never its place in a scene.
-  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+  Component(const Component& other)
+      : std::enable_shared_from_this<Component>(), enabled_(other.enabled_), part_(other.part_) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -78,6 +85,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyed_ = false;
+  Part part_ = Part::Other;
   uint64_t walkStamp_ = 0;  // the last per-frame walk that looked at it
 };
 

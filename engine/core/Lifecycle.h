@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/PictureChanges.h"
+
 namespace engine {
 
 class GameObject;
@@ -27,9 +29,12 @@ class Lifecycle {
   static void UpdateAll();
   static void LateUpdateAll();
 
-  // Every change of parents, child or component lists, or active flags calls this, so that a walk
-  // in progress knows to look again.
-  static void HierarchyChanged() { ++version_; }
+  // Every change of parents, child or component lists, sibling order or active flags calls this, so
+  // that a walk in progress knows to look again; each is a change of the picture too.
+  static void HierarchyChanged() {
+    ++version_;
+    PictureChanges::Mark();
+  }
 
  private:
   template <typename Wants, typename Run>

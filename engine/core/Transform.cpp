@@ -19,11 +19,18 @@ Transform* Transform::parentTransform() const {
 }
 
 Rect Transform::rect() const {
-  Vector2 size = sizeDelta_;
   if (const Transform* parent = parentTransform()) {
     const Rect p = parent->rect();
-    size.x += p.width * (anchorMax_.x - anchorMin_.x);
-    size.y += p.height * (anchorMax_.y - anchorMin_.y);
+    return RectWithin(&p);
+  }
+  return RectWithin(nullptr);
+}
+
+Rect Transform::RectWithin(const Rect* parentRect) const {
+  Vector2 size = sizeDelta_;
+  if (parentRect != nullptr) {
+    size.x += parentRect->width * (anchorMax_.x - anchorMin_.x);
+    size.y += parentRect->height * (anchorMax_.y - anchorMin_.y);
   }
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
@@ -35,30 +42,41 @@ void Transform::SetSizeWithCurrentAnchors(int axis, float size) {
     parentSize =
         axis == 0 ? p.width * (anchorMax_.x - anchorMin_.x) : p.height * (anchorMax_.y - anchorMin_.y);
   }
-  (axis == 0 ? sizeDelta_.x : sizeDelta_.y) = size - parentSize;
+  PictureChanges::Set(axis == 0 ? sizeDelta_.x : sizeDelta_.y, size - parentSize);
 }
 
-Vector2 Transform::AnchorReference() const {
-  const Transform* parent = parentTransform();
-  if (parent == nullptr) return {};
-  const Rect p = parent->rect();
+Vector2 Transform::AnchorReference(const Rect* parentRect) const {
+  if (parentRect == nullptr) return {};
+  const Rect& p = *parentRect;
   return {p.x + p.width * Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
           p.y + p.height * Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
 }
 
 Vector3 Transform::localPosition() const {
-  const Vector2 ref = AnchorReference();
+  const Transform* parent = parentTransform();
+  const Rect p = parent != nullptr ? parent->rect() : Rect{};
+  const Vector2 ref = AnchorReference(parent != nullptr ? &p : nullptr);
   return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localZ_};
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
-  const Vector2 ref = AnchorReference();
-  anchoredPosition_ = {position.x - ref.x, position.y - ref.y};
-  localZ_ = position.z;
+  const Transform* parent = parentTransform();
+  const Rect p = parent != nullptr ? parent->rect() : Rect{};
+  const Vector2 ref = AnchorReference(parent != nullptr ? &p : nullptr);
+  PictureChanges::Set(anchoredPosition_, {position.x - ref.x, position.y - ref.y});
+  PictureChanges::Set(localZ_, position.z);
 }
 
 Affine2 Transform::LocalToParent() const {
-  const Vector3 p = localPosition();
+  const Transform* parent = parentTransform();
+  const Rect p = parent != nullptr ? parent->rect() : Rect{};
+  return LocalToParentWithin(parent != nullptr ? &p : nullptr);
+}
+
+Affine2 Transform::LocalToParentWithin(const Rect* parentRect) const {
+  const Vector2 ref = AnchorReference(parentRect);
+  const Vector2 p = ref + anchoredPosition_;
+  if (rotationDegrees_ == 0) return {localScale_.x, 0, 0, localScale_.y, p.x, p.y};  // most of a UI
   const float radians = rotationDegrees_ * std::numbers::pi_v<float> / 180.0f;
   const float cs = std::cos(radians), sn = std::sin(radians);
   return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y, p.x, p.y};

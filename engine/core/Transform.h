@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/PictureChanges.h"
 
 namespace engine {
 
@@ -28,21 +29,24 @@ class Transform final : public ComponentOf<Transform> {
   Vector3 localPosition() const;
   void SetLocalPosition(Vector3 position);
   Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vector2 position) { anchoredPosition_ = position; }
+  void SetAnchoredPosition(Vector2 position) { PictureChanges::Set(anchoredPosition_, position); }
   float localZ() const { return localZ_; }
 
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vector3 scale) { PictureChanges::Set(localScale_, scale); }
   float localRotation() const { return rotationDegrees_; }  // about z, degrees, counter-clockwise
-  void SetLocalRotation(float degrees) { rotationDegrees_ = degrees; }
+  void SetLocalRotation(float degrees) { PictureChanges::Set(rotationDegrees_, degrees); }
 
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min, anchorMax_ = max; }
-  void SetPivot(Vector2 pivot) { pivot_ = pivot; }
-  void SetSizeDelta(Vector2 size) { sizeDelta_ = size; }
+  void SetAnchors(Vector2 min, Vector2 max) {
+    PictureChanges::Set(anchorMin_, min);
+    PictureChanges::Set(anchorMax_, max);
+  }
+  void SetPivot(Vector2 pivot) { PictureChanges::Set(pivot_, pivot); }
+  void SetSizeDelta(Vector2 size) { PictureChanges::Set(sizeDelta_, size); }
   // Sets the rectangle's size along one axis (0 = horizontal, 1 = vertical) whatever the anchors.
   void SetSizeWithCurrentAnchors(int axis, float size);
 
@@ -50,6 +54,10 @@ class Transform final : public ComponentOf<Transform> {
   Rect rect() const;
   // Maps this object's space to its parent's, and to the root's (world) space.
   Affine2 LocalToParent() const;
+  // The same two for a parent whose rectangle is known (null: no parent). A walk down the tree
+  // has it at hand, where the plain forms ask the parent, which asks its own, up to the root.
+  Rect RectWithin(const Rect* parentRect) const;
+  Affine2 LocalToParentWithin(const Rect* parentRect) const;
   Affine2 LocalToWorld() const;
   // The rectangle's corners in world space: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vector2 out[4]) const;
@@ -57,7 +65,7 @@ class Transform final : public ComponentOf<Transform> {
   Transform* parentTransform() const;
 
  private:
-  Vector2 AnchorReference() const;  // in the parent's space
+  Vector2 AnchorReference(const Rect* parentRect) const;  // in the parent's space
 
   Vector2 anchoredPosition_{};
   float localZ_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/device/Screen.h"
 
+#include "engine/core/PictureChanges.h"
+
 namespace engine {
 
 Rect Screen::safeArea() {
@@ -8,13 +10,13 @@ Rect Screen::safeArea() {
 }
 
 void Screen::SetSize(int width, int height) {
-  width_ = width > 0 ? width : 1;
-  height_ = height > 0 ? height : 1;
+  // Root canvases cover the screen: a new size is a new picture.
+  PictureChanges::Set(width_, width > 0 ? width : 1);
+  PictureChanges::Set(height_, height > 0 ? height : 1);
 }
 
 void Screen::Reset() {
-  width_ = 1080;
-  height_ = 1920;
+  SetSize(1080, 1920);
   dpi_ = 0;
   safeOverride_.reset();
 }

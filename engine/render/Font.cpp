@@ -160,6 +160,7 @@ void Font::SetLanguage(const std::string& language) {
   State& s = S();
   if (s.language == language) return;
   s.language = language;
+  PictureChanges::Mark();  // the regional glyph forms of every text may change
   CloseAll();
   s.located = false;
 }

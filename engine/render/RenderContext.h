@@ -31,9 +31,9 @@ struct TextureRef {
 };
 
 // Where graphics draw. The canvas walk sets, for each graphic, the map from the graphic's own
-// space (its rectangle's space) to screen pixels and the alpha inherited from the CanvasGroups above
-// it; the graphic adds its own geometry. The SDL renderer is one implementation; tests record the
-// triangles instead.
+// space (its rectangle's space) to screen pixels, its rectangle and the alpha inherited from the
+// CanvasGroups above it; the graphic adds its own geometry. The SDL renderer is one implementation; tests
+// record the triangles instead.
 class RenderContext {
  public:
   virtual ~RenderContext() = default;
@@ -46,10 +46,13 @@ class RenderContext {
 
   const Affine2& localToScreen() const { return localToScreen_; }
   float alpha() const { return alpha_; }
+  // The graphic's rectangle in its own space (its transform's rect(), as the walk found it).
+  const Rect& graphicRect() const { return graphicRect_; }
   // Set by the canvas walk before each graphic draws.
-  void SetGraphicState(const Affine2& localToScreen, float alpha) {
+  void SetGraphicState(const Affine2& localToScreen, float alpha, const Rect& rect) {
     localToScreen_ = localToScreen;
     alpha_ = alpha;
+    graphicRect_ = rect;
   }
 
   // A rectangle of the graphic's own space showing a part of a texture: `uv` is that part in 0..1
@@ -59,6 +62,7 @@ class RenderContext {
  private:
   Affine2 localToScreen_;
   float alpha_ = 1;
+  Rect graphicRect_;
 };
 
 }  // namespace engine

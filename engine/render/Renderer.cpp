@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/PictureChanges.h"
 #include "engine/render/RendererBackend.h"
 #include "engine/render/Resample.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -51,15 +53,6 @@ bool WholeTexel(float v, int* out) {
   if (std::abs(v - r) > 0.01f) return false;
   *out = static_cast<int>(r);
   return true;
-}
-
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-uint64_t Mix(uint64_t hash, const void* data, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * kFnvPrime;
-  return hash;
 }
 
 uint8_t ToByte(float v) {
@@ -147,20 +140,28 @@ void* Renderer::TextureFor(const TextureRef& ref, Vector2* size, bool upload) {
     return u.texture;
   }
   if (ref.path == nullptr || ref.path->empty()) return nullptr;
-  auto [it, added] = backend_->files.try_emplace(*ref.path);
-  Backend::FileTexture& f = it->second;
-  if (added) {
-    std::string error;
-    f.pixels = Texture2D::LoadFile(*ref.path, &error);
-    if (f.pixels == nullptr) Log::Error("texture ", error);
-  }
+  FileTexture& f = FileFor(*ref.path);
   if (f.pixels == nullptr) return nullptr;
   if (size) *size = {static_cast<float>(f.pixels->width()), static_cast<float>(f.pixels->height())};
   if (upload && f.texture == nullptr) f.texture = MakeTexture(backend_->renderer, *f.pixels);
   return f.texture;
 }
 
-bool Renderer::DrawResized(const TextureRef& ref, const Vertex* v, const int* indices) {
+Renderer::FileTexture& Renderer::FileFor(const std::string& path) {
+  if (lastFile_ != nullptr && path == lastFilePath_) return *lastFile_;
+  auto [it, added] = backend_->files.try_emplace(path);
+  FileTexture& f = it->second;
+  if (added) {
+    std::string error;
+    f.pixels = Texture2D::LoadFile(path, &error);
+    if (f.pixels == nullptr) Log::Error("texture ", error);
+  }
+  lastFilePath_ = path;
+  lastFile_ = &f;
+  return f;
+}
+
+bool Renderer::DrawResized(FileTexture& file, const Vertex* v, const int* indices) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   if (!std::equal(indices, indices + 6, kQuad)) return false;
   for (int i = 1; i < 4; ++i) {
@@ -177,9 +178,8 @@ bool Renderer::DrawResized(const TextureRef& ref, const Vertex* v, const int* in
         v[0].uv.y < v[1].uv.y)) {
     return false;
   }
-  auto it = backend_->files.find(*ref.path);
-  if (it == backend_->files.end() || it->second.pixels == nullptr) return false;
-  const Texture2D& source = *it->second.pixels;
+  if (file.pixels == nullptr) return false;
+  const Texture2D& source = *file.pixels;
   const float tw = static_cast<float>(source.width()), th = static_cast<float>(source.height());
   int sx0, sx1, sy0, sy1;
   if (!WholeTexel(v[1].uv.x * tw, &sx0) || !WholeTexel(v[2].uv.x * tw, &sx1) ||
@@ -195,11 +195,16 @@ bool Renderer::DrawResized(const TextureRef& ref, const Vertex* v, const int* in
   void* sdlTexture = nullptr;
   Rect uv{0, 0, 1, 1};
   if (width == sx1 - sx0 && height == sy1 - sy0) {
-    sdlTexture = TextureFor(ref, nullptr);
+    if (file.texture == nullptr) file.texture = MakeTexture(backend_->renderer, source);
+    sdlTexture = file.texture;
     uv = {v[1].uv.x, v[0].uv.y, v[2].uv.x - v[1].uv.x, v[1].uv.y - v[0].uv.y};
   } else {
     const Backend::ResizedKey key{&source, sx0, sy0, sx1 - sx0, sy1 - sy0, width, height};
-    Backend::Resized& r = backend_->resized[key];
+    if (backend_->lastResized == nullptr || !(backend_->lastResizedKey == key)) {
+      backend_->lastResized = &backend_->resized[key];
+      backend_->lastResizedKey = key;
+    }
+    Resized& r = *backend_->lastResized;
     if (r.texture == nullptr) {
       Texture2D copy(width, height);
       ResampleRect(source, key.x, key.y, key.w, key.h, copy);
@@ -223,16 +228,15 @@ bool Renderer::DrawResized(const TextureRef& ref, const Vertex* v, const int* in
 
 Vector2 Renderer::TextureSize(const TextureRef& texture) {
   Vector2 size;
-  TextureFor(texture, &size);
+  TextureFor(texture, &size, false);  // a whole atlas is uploaded only if a quad draws from it
   return size;
 }
 
 void Renderer::DrawTriangles(const TextureRef& texture, const Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount) {
   if (vertexCount <= 0 || indexCount <= 0) return;
-  if (texture.path != nullptr && vertexCount == 4 && indexCount == 6) {
-    TextureFor(texture, nullptr, false);  // loads the file's pixels
-    if (DrawResized(texture, vertices, indices)) return;
+  if (texture.path != nullptr && !texture.path->empty() && vertexCount == 4 && indexCount == 6) {
+    if (DrawResized(FileFor(*texture.path), vertices, indices)) return;
   }
   void* sdlTexture = TextureFor(texture, nullptr);
   if (sdlTexture == nullptr && !texture.empty()) return;  // a texture that cannot be had draws nothing
@@ -242,54 +246,67 @@ void Renderer::DrawTriangles(const TextureRef& texture, const Vertex* vertices, 
 
 void Renderer::Emit(void* sdlTexture, uint64_t revision, const Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount) {
-  if (batches_.empty() || batches_.back().texture != sdlTexture) {
-    batches_.push_back({sdlTexture, vertices_.size(), 0, indices_.size(), 0});
+  auto& batches = frame_.batches;
+  auto& recorded = frame_.vertices;
+  if (batches.empty() || batches.back().texture != sdlTexture || batches.back().revision != revision) {
+    batches.push_back({sdlTexture, revision, recorded.size(), 0, frame_.indices.size(), 0});
   }
-  Batch& batch = batches_.back();
-  const int base = static_cast<int>(vertices_.size());
-  const int batchBase = static_cast<int>(vertices_.size() - batch.firstVertex);
-  const float h = targetHeight_;
+  Batch& batch = batches.back();
+  const int batchBase = static_cast<int>(recorded.size() - batch.firstVertex);
+  const float h = static_cast<float>(frame_.height);
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
     // Screen space has y up; SDL's has y down.
-    vertices_.push_back({v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
-                         ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y});
+    recorded.push_back({v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
+                        ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y});
   }
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] < 0 || indices[i] >= vertexCount) continue;
-    indices_.push_back(batchBase + indices[i]);
+    frame_.indices.push_back(batchBase + indices[i]);
   }
-  batch.vertexCount = vertices_.size() - batch.firstVertex;
-  batch.indexCount = indices_.size() - batch.firstIndex;
+  batch.vertexCount = recorded.size() - batch.firstVertex;
+  batch.indexCount = frame_.indices.size() - batch.firstIndex;
+}
 
-  // What was drawn, for telling an unchanged frame: the texture, its contents' revision, the corners.
-  frameHash_ = Mix(frameHash_, &sdlTexture, sizeof sdlTexture);
-  frameHash_ = Mix(frameHash_, &revision, sizeof revision);
-  frameHash_ = Mix(frameHash_, vertices_.data() + base, sizeof(RecordedVertex) * vertexCount);
-  frameHash_ = Mix(frameHash_, indices, sizeof(int) * indexCount);
+bool Renderer::RecordedFrame::SameAs(const RecordedFrame& other) const {
+  // Byte for byte: a vertex is floats and bytes without padding, and a bit that differs is a
+  // frame worth drawing.
+  return clear == other.clear && width == other.width && height == other.height && batches == other.batches &&
+         indices == other.indices && vertices.size() == other.vertices.size() &&
+         std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(RecordedVertex)) == 0;
 }
 
 bool Renderer::RecordCanvases(Color clear) {
+  const int w = width(), h = height();
+  if (recordedChanges_ == PictureChanges::count() && clear == frame_.clear && w == frame_.width &&
+      h == frame_.height) {
+    return !sameAsSubmitted_;  // nothing changed: the frame held is the frame
+  }
   ++frameNumber_;
-  vertices_.clear();
-  indices_.clear();
-  batches_.clear();
-  clear_ = clear;
-  frameHash_ = Mix(kFnvOffset, &clear, sizeof clear);
-  const int size[2] = {width(), height()};
-  targetHeight_ = static_cast<float>(size[1]);
-  frameHash_ = Mix(frameHash_, size, sizeof size);
-
-  Canvas::CollectDrawList(backend_->drawList);
-  for (const Canvas::DrawItem& item : backend_->drawList) {
-    SetGraphicState(item.localToScreen, item.alpha);
+  frame_.vertices.clear();
+  frame_.indices.clear();
+  frame_.batches.clear();
+  frame_.clear = clear;
+  frame_.width = w;
+  frame_.height = h;
+  for (const Canvas::DrawItem& item : Canvas::DrawList()) {
+    SetGraphicState(item.localToScreen, item.alpha, item.rect);
     item.graphic->Render(*this);
   }
+  DropUnused();
+  // Drawing may itself count changes (a text rasterised into its texture); they are in this frame.
+  recordedChanges_ = PictureChanges::count();
+  sameAsSubmitted_ = submittedValid_ && frame_.SameAs(submitted_);
+  return !sameAsSubmitted_;
+}
 
+void Renderer::DropUnused() {
+  bool dropped = false;
   for (auto it = backend_->uploads.begin(); it != backend_->uploads.end();) {
     if (frameNumber_ - it->second.lastUsed > kUnusedFramesKept) {
       SDL_DestroyTexture(it->second.texture);
       it = backend_->uploads.erase(it);
+      dropped = true;
     } else {
       ++it;
     }
@@ -301,28 +318,40 @@ bool Renderer::RecordCanvases(Color clear) {
       SDL_DestroyTexture(it->second.texture);
       backend_->resizedBytes -= it->second.bytes;
       it = resized.erase(it);
+      dropped = true;
     } else {
       ++it;
     }
   }
-  if (frameHash_ == 0) frameHash_ = 1;  // 0 means "nothing submitted yet"
-  return frameHash_ != lastSubmitted_;
+  if (dropped) {
+    backend_->lastResized = nullptr;
+    // A new texture may take a dropped one's address: the frames would compare equal.
+    submittedValid_ = false;
+  }
 }
 
 void Renderer::Submit() {
   static_assert(sizeof(RecordedVertex) == sizeof(SDL_Vertex));
   SDL_Renderer* r = backend_->renderer;
+  const Color& clear = frame_.clear;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b), ToByte(clear_.a));
+  SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
   SDL_RenderClear(r);
-  const auto* vertices = reinterpret_cast<const SDL_Vertex*>(vertices_.data());
-  for (const Batch& batch : batches_) {
+  const auto* vertices = reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data());
+  for (const Batch& batch : frame_.batches) {
     if (batch.indexCount == 0) continue;
     SDL_RenderGeometry(r, static_cast<SDL_Texture*>(batch.texture), vertices + batch.firstVertex,
-                       static_cast<int>(batch.vertexCount), indices_.data() + batch.firstIndex,
+                       static_cast<int>(batch.vertexCount), frame_.indices.data() + batch.firstIndex,
                        static_cast<int>(batch.indexCount));
   }
-  lastSubmitted_ = frameHash_;
+  submitted_.clear = frame_.clear;
+  submitted_.width = frame_.width;
+  submitted_.height = frame_.height;
+  submitted_.vertices = frame_.vertices;
+  submitted_.indices = frame_.indices;
+  submitted_.batches = frame_.batches;
+  submittedValid_ = true;
+  sameAsSubmitted_ = true;
 }
 
 void Renderer::Present() {
@@ -337,8 +366,7 @@ std::shared_ptr<Texture2D> Renderer::ReadFrame(std::string* error) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  frame->MarkChanged();
-  return frame;
+  return frame;  // new pixels no graphic shows: no change of the picture
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& png, std::string* error) {

@@ -14,9 +14,10 @@ class Texture2D;
 
 // The SDL renderer behind RenderContext. A frame is recorded first (every graphic's triangles,
 // batched by texture) and only then handed to SDL, so that a frame identical to the last one on
-// screen costs no drawing at all: the window keeps showing it. Textures of content files are
-// loaded once with SDL_image and kept; in-memory textures are uploaded again when they change and
-// dropped when unused for a while.
+// screen costs no drawing at all: the window keeps showing it. Nothing is recorded either while
+// nothing that can alter the picture has changed (PictureChanges): the frame held is still right.
+// Textures of content files are loaded once with SDL_image and kept; in-memory textures are
+// uploaded again when they change and dropped when unused for a while.
 class Renderer final : public RenderContext {
  public:
   struct Backend;  // SDL objects, hidden from users of the engine
@@ -37,8 +38,8 @@ class Renderer final : public RenderContext {
   // "software", "opengl", ... as SDL names it.
   std::string name() const;
 
-  // Records a frame of every canvas of the loaded scenes over `clear`. Returns whether it differs
-  // from the frame last submitted.
+  // Records a frame of every canvas of the loaded scenes over `clear`, unless nothing changed since
+  // the frame it holds. Returns whether that frame differs from the one last submitted.
   bool RecordCanvases(Color clear = {0, 0, 0, 1});
   // Draws the recorded frame into the target (always, even when it did not change).
   void Submit();
@@ -47,8 +48,12 @@ class Renderer final : public RenderContext {
   // The pixels of the last recorded frame, drawn afresh.
   std::shared_ptr<Texture2D> ReadFrame(std::string* error = nullptr);
   bool SaveScreenshot(const std::filesystem::path& png, std::string* error = nullptr);
-  // Forces the next frame to be submitted even if unchanged (window exposed, resized).
-  void Invalidate() { lastSubmitted_ = 0; }
+  // Forces the next frame to be recorded afresh and submitted even if unchanged (window exposed,
+  // resized).
+  void Invalidate() {
+    recordedChanges_ = 0;
+    submittedValid_ = false;
+  }
 
   // How many textures it holds (content files and uploaded ones).
   size_t cachedTextureCount() const;
@@ -62,34 +67,52 @@ class Renderer final : public RenderContext {
 
   struct Batch {
     void* texture;       // SDL_Texture*, null for plain colour
+    uint64_t revision;   // of an in-memory texture's pixels
     size_t firstVertex;  // the batch's indices count from here: SDL looks at every vertex it is given
     size_t vertexCount;
     size_t firstIndex;
     size_t indexCount;
+    bool operator==(const Batch&) const = default;
   };
   struct RecordedVertex {
     float x, y;
     uint8_t r, g, b, a;
     float u, v;
   };
+  // What SDL is given for one frame.
+  struct RecordedFrame {
+    Color clear;
+    int width = 0, height = 0;
+    std::vector<RecordedVertex> vertices;
+    std::vector<int> indices;
+    std::vector<Batch> batches;
+    bool SameAs(const RecordedFrame& other) const;
+  };
+  struct FileTexture;
+  struct Resized;
 
   // The SDL texture for `texture` (made on first use); with `upload` false only its size is wanted.
   void* TextureFor(const TextureRef& texture, Vector2* size, bool upload = true);
+  // The entry of a content file, its pixels loaded on first use. Quads in a row mostly come from
+  // one atlas, so the last one asked for is kept at hand.
+  FileTexture& FileFor(const std::string& path);
   // Draws an unrotated quad of a file texture from a copy resampled to its size on screen; false
   // when the quad is not one (rotated, mirrored, several colours, a texel rectangle off the grid).
-  bool DrawResized(const TextureRef& texture, const Vertex* vertices, const int* indices);
+  bool DrawResized(FileTexture& file, const Vertex* vertices, const int* indices);
   void Emit(void* sdlTexture, uint64_t revision, const Vertex* vertices, int vertexCount, const int* indices,
             int indexCount);
+  // Drops the textures not drawn for a while; a frame drawn before may have used them.
+  void DropUnused();
 
   std::unique_ptr<Backend> backend_;
-  Color clear_;
-  std::vector<RecordedVertex> vertices_;
-  std::vector<int> indices_;
-  std::vector<Batch> batches_;
-  uint64_t frameHash_ = 0;
-  uint64_t lastSubmitted_ = 0;
+  RecordedFrame frame_;      // recorded last
+  RecordedFrame submitted_;  // drawn into the target last
+  bool submittedValid_ = false;
+  bool sameAsSubmitted_ = false;
+  uint64_t recordedChanges_ = 0;  // PictureChanges::count() when frame_ was recorded; 0: never
   uint64_t frameNumber_ = 0;
-  float targetHeight_ = 0;  // of the frame being recorded
+  std::string lastFilePath_;
+  FileTexture* lastFile_ = nullptr;
 };
 
 }  // namespace engine

@@ -13,20 +13,26 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
+
+struct Renderer::FileTexture {
+  std::shared_ptr<Texture2D> pixels;  // null: the file could not be loaded (not tried again)
+  SDL_Texture* texture = nullptr;     // made when a quad needs the whole texture
+};
+
+struct Renderer::Resized {
+  SDL_Texture* texture = nullptr;
+  uint64_t lastUsed = 0;
+  size_t bytes = 0;
+};
 
 struct Renderer::Backend {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // the target of an offscreen renderer, owned
   bool ownsRenderer = true;
 
-  struct FileTexture {
-    std::shared_ptr<Texture2D> pixels;  // null: the file could not be loaded (not tried again)
-    SDL_Texture* texture = nullptr;     // made when a quad needs the whole texture
-  };
-  std::unordered_map<std::string, FileTexture> files;
+  std::unordered_map<std::string, FileTexture> files;  // entries stay (lastFile_ points at one)
   struct Upload {
     SDL_Texture* texture = nullptr;
     uint64_t revision = 0;
@@ -49,14 +55,11 @@ struct Renderer::Backend {
       return h;
     }
   };
-  struct Resized {
-    SDL_Texture* texture = nullptr;
-    uint64_t lastUsed = 0;
-    size_t bytes = 0;
-  };
   std::unordered_map<ResizedKey, Resized, ResizedHash> resized;
   size_t resizedBytes = 0;
-  std::vector<Canvas::DrawItem> drawList;
+  // The copy drawn last: the cells of a board come one after the other at one size.
+  ResizedKey lastResizedKey{};
+  Resized* lastResized = nullptr;
 
   ~Backend();
 };

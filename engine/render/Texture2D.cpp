@@ -37,21 +37,22 @@ std::shared_ptr<Texture2D> FromSurface(SDL_Surface* surface, std::string* error)
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  texture->MarkChanged();
-  return texture;
+  return texture;  // new: no graphic shows it yet, so nothing to count
 }
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height) : id_(NextId()) {
-  Reset(width, height);
-}
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      id_(NextId()),
+      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 void Texture2D::Reset(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-  ++revision_;
+  MarkChanged();
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const void* bytes, size_t size, std::string* error) {
@@ -77,7 +78,7 @@ void Texture2D::SetPixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
   p[0] = ToByte(color.r), p[1] = ToByte(color.g), p[2] = ToByte(color.b), p[3] = ToByte(color.a);
-  ++revision_;
+  MarkChanged();
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

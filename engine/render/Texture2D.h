@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/PictureChanges.h"
 
 namespace engine {
 
@@ -32,7 +33,10 @@ class Texture2D {
   const uint8_t* pixels() const { return pixels_.data(); }
   uint8_t* mutablePixels() { return pixels_.data(); }
   // Call after writing through mutablePixels().
-  void MarkChanged() { ++revision_; }
+  void MarkChanged() {
+    ++revision_;
+    PictureChanges::Mark();  // a graphic may show these pixels
+  }
   void SetPixel(int x, int y, Color color);
   Color GetPixel(int x, int y) const;  // transparent outside
   // Resizes to a transparent picture.

@@ -35,15 +35,36 @@ struct Walk {
     Canvas* canvas = nullptr;  // nearest enabled canvas
     int bucket = -1;
     Affine2 toScreen;  // this object's space → screen (valid below a canvas)
+    const Rect* parentRect = nullptr;
     float alpha = 1;
     bool blocks = true;
   };
 
   void Visit(GameObject& object, State state) {
     if (!object.activeSelf()) return;
-    if (state.canvas != nullptr) state.toScreen = state.toScreen * object.transform().LocalToParent();
+    const Transform& transform = object.transform();
+    const Rect rect = transform.RectWithin(state.parentRect);
+    if (state.canvas != nullptr)
+      state.toScreen = state.toScreen * transform.LocalToParentWithin(state.parentRect);
+    state.parentRect = &rect;
 
-    Canvas* own = object.GetComponent<Canvas>();
+    // The parts of a component are asked, not its type: this runs for every object in every frame
+    // that draws.
+    Canvas* own = nullptr;
+    for (const auto& c : object.components()) {
+      if (c->part() == Component::Part::Canvas && own == nullptr) {
+        own = static_cast<Canvas*>(c.get());
+      } else if (c->part() == Component::Part::CanvasGroup && c->enabled()) {
+        const auto* group = static_cast<const CanvasGroup*>(c.get());
+        if (group->ignoreParentGroups()) {
+          state.alpha = group->alpha();
+          state.blocks = group->blocksRaycasts();
+        } else {
+          state.alpha *= group->alpha();
+          state.blocks = state.blocks && group->blocksRaycasts();
+        }
+      }
+    }
     if (own != nullptr) {
       if (!own->enabled()) return;  // a disabled canvas hides its whole subtree
       const bool root = state.canvas == nullptr;
@@ -54,24 +75,11 @@ struct Walk {
       }
       state.canvas = own;
     }
-
-    for (const auto& c : object.components()) {
-      if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group != nullptr && group->enabled()) {
-        if (group->ignoreParentGroups()) {
-          state.alpha = group->alpha();
-          state.blocks = group->blocksRaycasts();
-        } else {
-          state.alpha *= group->alpha();
-          state.blocks = state.blocks && group->blocksRaycasts();
-        }
-      }
-    }
     if (state.canvas != nullptr) {
       for (const auto& c : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (graphic == nullptr || !graphic->enabled()) continue;
+        if (c->part() != Component::Part::Graphic || !c->enabled()) continue;
         buckets[state.bucket].items.push_back(
-            {graphic, state.canvas, state.toScreen, state.alpha, state.blocks});
+            {static_cast<Graphic*>(c.get()), state.canvas, state.toScreen, rect, state.alpha, state.blocks});
       }
     }
     for (const auto& child : object.children()) Visit(*child, state);
@@ -81,7 +89,7 @@ struct Walk {
 }  // namespace
 
 void Canvas::SetScaleFactor(float factor) {
-  scaleFactor_ = factor > 0 ? factor : 1;
+  PictureChanges::Set(scaleFactor_, factor > 0 ? factor : 1.0f);
   FitToScreen();
 }
 
@@ -141,9 +149,18 @@ void Canvas::CollectDrawList(std::vector<DrawItem>& out) {
   for (const Bucket& bucket : walk.buckets) out.insert(out.end(), bucket.items.begin(), bucket.items.end());
 }
 
+const std::vector<Canvas::DrawItem>& Canvas::DrawList() {
+  static std::vector<DrawItem> list;
+  static uint64_t listChanges = 0;  // the count it was made at; 0 is never a count
+  if (listChanges != PictureChanges::count()) {
+    CollectDrawList(list);
+    listChanges = PictureChanges::count();
+  }
+  return list;
+}
+
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() {
-  std::vector<DrawItem> items;
-  CollectDrawList(items);
+  const std::vector<DrawItem>& items = DrawList();
   std::vector<Graphic*> graphics;
   graphics.reserve(items.size());
   for (const DrawItem& item : items) graphics.push_back(item.graphic);

@@ -23,12 +23,14 @@ class Graphic;
 // scale factor changes.
 class Canvas : public ComponentOf<Canvas> {
  public:
+  Canvas() : ComponentOf(Part::Canvas) {}
+
   int sortingLayer() const { return sortingLayer_; }
-  void SetSortingLayer(int layer) { sortingLayer_ = layer; }
+  void SetSortingLayer(int layer) { PictureChanges::Set(sortingLayer_, layer); }
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) { PictureChanges::Set(sortingOrder_, order); }
   bool overrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool own) { overrideSorting_ = own; }
+  void SetOverrideSorting(bool own) { PictureChanges::Set(overrideSorting_, own); }
   float scaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float factor);
 
@@ -56,10 +58,14 @@ class Canvas : public ComponentOf<Canvas> {
     Graphic* graphic;
     Canvas* canvas;         // the canvas it draws with (its own nearest)
     Affine2 localToScreen;  // its own space to screen pixels
+    Rect rect;              // its rectangle in its own space
     float alpha;            // inherited from the CanvasGroups above it
     bool blocksRaycasts;    // whether those groups let pointer events through
   };
   static void CollectDrawList(std::vector<DrawItem>& out);
+  // The walk's list as of now, kept until the next change of the picture (PictureChanges): the
+  // renderer and the pointer hit tests share it. Valid until the next change; do not keep it.
+  static const std::vector<DrawItem>& DrawList();
 
  protected:
   void OnEnable() override { FitToScreen(); }

@@ -10,8 +10,8 @@ template <typename Visit>
 void WalkGroups(const GameObject& object, Visit visit) {
   for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
     for (const auto& c : o->components()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-      if (group == nullptr || !group->enabled()) continue;
+      if (c->part() != Component::Part::CanvasGroup || !c->enabled()) continue;
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
       visit(*group);
       if (group->ignoreParentGroups()) return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PictureChanges.h"
 
 namespace engine {
 
@@ -12,14 +13,19 @@ class GameObject;
 // group that ignores its parent groups stops the walk up.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
+  CanvasGroup() : ComponentOf(Part::CanvasGroup) {}
+
   float alpha() const { return alpha_; }
-  void SetAlpha(float alpha) { alpha_ = alpha > 0 ? (alpha < 1 ? alpha : 1) : 0; }  // NaN → 0
+  void SetAlpha(float alpha) {
+    PictureChanges::Set(alpha_, alpha > 0 ? (alpha < 1 ? alpha : 1.0f) : 0.0f);
+  }  // NaN → 0
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable) { interactable_ = interactable; }
   bool blocksRaycasts() const { return blocksRaycasts_; }
-  void SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; }
+  // Counted like a change of the picture: the kept draw list carries it.
+  void SetBlocksRaycasts(bool blocks) { PictureChanges::Set(blocksRaycasts_, blocks); }
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool ignore) { ignoreParentGroups_ = ignore; }
+  void SetIgnoreParentGroups(bool ignore) { PictureChanges::Set(ignoreParentGroups_, ignore); }
 
   // What the enabled groups on `object` and its ancestors say together.
   static float AlphaAt(const GameObject& object);

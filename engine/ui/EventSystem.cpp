@@ -31,8 +31,8 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 }
 
 // Only the graphics of a canvas with an enabled GraphicRaycaster beside it are hit.
-bool TakesPointerEvents(const Graphic& g) {
-  const Canvas* canvas = g.canvas();
+// `canvas` is the one the graphic draws with.
+bool TakesPointerEvents(const Canvas* canvas) {
   if (canvas == nullptr) return false;
   const auto* raycaster = canvas->GetComponent<GraphicRaycaster>();
   return raycaster != nullptr && raycaster->isActiveAndEnabled();
@@ -79,11 +79,12 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
-  const std::vector<Graphic*> graphics = Canvas::GraphicsInDrawOrder();
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    const Graphic* g = *it;
+  // The list is not changed by what runs here: nothing but the tests below reads the scene.
+  const std::vector<Canvas::DrawItem>& items = Canvas::DrawList();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const Graphic* g = it->graphic;
     if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->gameObject().destroyRequested()) continue;
-    if (!TakesPointerEvents(*g) || !g->groupsBlockRaycasts() || !g->Raycast(screenPoint)) continue;
+    if (!TakesPointerEvents(it->canvas) || !g->groupsBlockRaycasts() || !g->Raycast(screenPoint)) continue;
     return {&g->gameObject(), screenPoint};
   }
   return {};

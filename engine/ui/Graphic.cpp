@@ -9,7 +9,12 @@ namespace engine {
 
 Canvas* Graphic::canvas() const {
   for (GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
-    if (auto* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) return c;
+    for (const auto& c : o->components()) {
+      if (c->part() == Part::Canvas) {
+        if (c->enabled()) return static_cast<Canvas*>(c.get());
+        break;  // the object's canvas is off: look further up, as GetComponent<Canvas> would
+      }
+    }
   }
   return nullptr;
 }

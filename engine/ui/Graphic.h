@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/PictureChanges.h"
 
 namespace engine {
 
@@ -11,10 +12,13 @@ class RenderContext;
 // Something a canvas draws: an image, a raw image, a text. It is tinted by its colour, faded by
 // the CanvasGroups above it, and, when it is a raycast target, it is what pointer events hit.
 // Positions in screen space are pixels with the origin at the bottom-left of the window.
+//
+// Every setter of a graphic that changes how it looks counts the change (PictureChanges); a
+// graphic made elsewhere whose drawing depends on fields of its own does the same in its setters.
 class Graphic : public Component {
  public:
   Color color() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
+  void SetColor(Color color) { PictureChanges::Set(color_, color); }
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
@@ -37,7 +41,7 @@ class Graphic : public Component {
   Color DrawColor(float inherited) const { return {color_.r, color_.g, color_.b, color_.a * inherited}; }
 
  protected:
-  Graphic() = default;
+  Graphic() : Component(Part::Graphic) {}
   Graphic(const Graphic& other) = default;
 
  private:

@@ -49,7 +49,7 @@ int Image::SliceQuads(const Sprite& sprite, Rect rect, bool fillCenter, SliceQua
 void Image::Render(RenderContext& context) const {
   const Color tint = DrawColor(context.alpha());
   if (tint.a <= 0) return;
-  Rect rect = transform().rect();
+  Rect rect = context.graphicRect();
   if (sprite_ == nullptr) {
     context.DrawQuad({}, rect, {0, 0, 1, 1}, tint);
     return;

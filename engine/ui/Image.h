@@ -15,16 +15,16 @@ class Image : public ComponentOf<Image, Graphic> {
   enum class Type { Simple, Sliced };
 
   const SpritePtr& sprite() const { return sprite_; }
-  void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(SpritePtr sprite) { PictureChanges::Set(sprite_, sprite); }
   // The name of the sprite shown, empty when none.
   const std::string& spriteName() const;
 
   Type type() const { return type_; }
-  void SetType(Type type) { type_ = type; }
+  void SetType(Type type) { PictureChanges::Set(type_, type); }
   bool preserveAspect() const { return preserveAspect_; }
-  void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
+  void SetPreserveAspect(bool preserve) { PictureChanges::Set(preserveAspect_, preserve); }
   bool fillCenter() const { return fillCenter_; }
-  void SetFillCenter(bool fill) { fillCenter_ = fill; }
+  void SetFillCenter(bool fill) { PictureChanges::Set(fillCenter_, fill); }
 
   // Sizes the rectangle to the sprite's pixel size.
   void SetNativeSize();

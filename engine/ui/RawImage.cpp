@@ -11,7 +11,7 @@ void RawImage::Render(RenderContext& context) const {
   if (tint.a <= 0) return;
   // Without a texture it is a plain rectangle of its colour, as an image without a sprite is.
   const TextureRef texture = texture_ ? TextureRef::Pixels(*texture_) : TextureRef{};
-  context.DrawQuad(texture, transform().rect(), uvRect_, tint);
+  context.DrawQuad(texture, context.graphicRect(), uvRect_, tint);
 }
 
 }  // namespace engine

@@ -13,9 +13,9 @@ class Texture2D;
 class RawImage : public ComponentOf<RawImage, Graphic> {
  public:
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
-  void SetTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+  void SetTexture(std::shared_ptr<Texture2D> texture) { PictureChanges::Set(texture_, texture); }
   Rect uvRect() const { return uvRect_; }
-  void SetUvRect(Rect uv) { uvRect_ = uv; }
+  void SetUvRect(Rect uv) { PictureChanges::Set(uvRect_, uv); }
 
   void Render(RenderContext& context) const override;
 

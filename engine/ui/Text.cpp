@@ -82,7 +82,7 @@ void Text::Render(RenderContext& context) const {
   const float scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
   if (!(scale > 0)) return;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * scale)));
-  const Rect rect = transform().rect();
+  const Rect rect = context.graphicRect();
   const bool wrap = horizontalOverflow_ == Overflow::Wrap;
   const float wrapWidth = wrap ? rect.width * scale : std::numeric_limits<float>::infinity();
   const Font::Weight weight = WeightOf(style_);

@@ -37,17 +37,21 @@ class Text : public ComponentOf<Text, Graphic> {
   ~Text() override;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    if (text_ == text) return;
+    text_ = std::move(text);
+    PictureChanges::Mark();
+  }
   int fontSize() const { return fontSize_; }
-  void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+  void SetFontSize(int size) { PictureChanges::Set(fontSize_, size > 0 ? size : 1); }
   TextAnchor alignment() const { return alignment_; }
-  void SetAlignment(TextAnchor anchor) { alignment_ = anchor; }
+  void SetAlignment(TextAnchor anchor) { PictureChanges::Set(alignment_, anchor); }
   Overflow horizontalOverflow() const { return horizontalOverflow_; }
-  void SetHorizontalOverflow(Overflow overflow) { horizontalOverflow_ = overflow; }
+  void SetHorizontalOverflow(Overflow overflow) { PictureChanges::Set(horizontalOverflow_, overflow); }
   float lineSpacing() const { return lineSpacing_; }  // multiple of the font's line height
-  void SetLineSpacing(float spacing) { lineSpacing_ = spacing > 0 ? spacing : 1; }
+  void SetLineSpacing(float spacing) { PictureChanges::Set(lineSpacing_, spacing > 0 ? spacing : 1.0f); }
   Style fontStyle() const { return style_; }
-  void SetFontStyle(Style style) { style_ = style; }
+  void SetFontStyle(Style style) { PictureChanges::Set(style_, style); }
 
   // The size the text needs in canvas units, unwrapped width and the height of its lines at the
   // current width.
