@@ -5,6 +5,7 @@
 
 #include "board/Defines.h"
 #include "engine/automation/ScriptPlayer.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -56,7 +57,8 @@ void GameFixture::Play(const std::string& text) {
   loop.beforeFrame = [&player](float seconds) { player.Advance(seconds); };
   loop.done = [&player] { return player.finished(); };
   engine::MainLoop::Run(*window, loop);
-  ASSERT_TRUE(player.finished()) << "script did not finish: " << text;
+  // A script that makes the game quit ends there.
+  ASSERT_TRUE(player.finished() || engine::Application::quitRequested()) << "script did not finish: " << text;
   EXPECT_EQ(player.error(), "");
 }
 

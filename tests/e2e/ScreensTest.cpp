@@ -1,0 +1,135 @@
+// The game's screens played as a player plays them: through scripted taps and keys on the real
+// game, headless, checked by what it stored, what it logged and what it drew.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "board/Defines.h"
+#include "engine/core/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "screens/DifficultyBoard.h"
+#include "screens/GameBoard.h"
+#include "screens/ModMenu.h"
+#include "screens/TipPanel.h"
+#include "tests/e2e/GameFixture.h"
+
+namespace bombclear::e2e {
+namespace {
+
+bool Near(engine::Color a, engine::Color b, float tolerance = 0.08f) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+class ScreensTest : public GameFixture {
+ protected:
+  std::string LogText() const {
+    std::ifstream in(dataDir / "bombclear.log");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Tap(const std::string& path) const {
+    return "tap " + AtObject(*Find(GameBoard::Ins.get(), path));
+  }
+  // The pixel drawn at a point of an object's rectangle, (fx, fy) from its bottom-left corner as
+  // fractions of its size.
+  engine::Color PixelAt(const engine::GameObject& object, float fx = 0.5f, float fy = 0.5f) {
+    auto frame = Frame();
+    const engine::Vector2 centre = PointOf(object);
+    const engine::Rect r = object.transform().rect();
+    const float scale = engine::Screen::height() / 1920.0f;  // window pixels per design unit
+    const float x = centre.x + (fx - 0.5f) * r.width * scale, y = centre.y - (fy - 0.5f) * r.height * scale;
+    return frame->GetPixel(static_cast<int>(x), static_cast<int>(y));
+  }
+};
+
+// A first start: the values a first game stores, the list with the levels above Normal locked.
+class FirstStartTest : public ScreensTest {
+ protected:
+  FirstStartTest() { enterFirstLevel = false; }
+  std::string TapEntry(const char* name) const {
+    return "tap " + AtObject(*Find(DifficultyBoard::Ins.get(), std::string("Levels/") + name));
+  }
+};
+
+TEST_F(FirstStartTest, LockedEntriesExplainThemselvesAndAnOpenOneStartsItsLevel) {
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_completeDiff", -1), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_curDifficult", -1), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_maxDifficult", -1), 3);
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  Play(TapEntry("Expert") + "\nwait 0.3");
+  ASSERT_TRUE(TipPanel::Ins);
+  EXPECT_EQ(TipPanel::Ins->tipText->text(), "Win a Normal game to unlock Hard");
+  EXPECT_NE(LogText().find("compeltediff:1"), std::string::npos);
+  // The tip's dark panel is drawn over the list, and gone after its two seconds.
+  const engine::GameObject& tipBox = TipPanel::Ins->bg->gameObject();
+  const engine::Color onTip = PixelAt(tipBox, 0.06f, 0.5f);  // left of the text
+  EXPECT_LT(onTip.r + onTip.g + onTip.b, 1.0f);              // dark navy, over the grey card
+  Play("wait 2");
+  EXPECT_FALSE(Near(PixelAt(tipBox, 0.06f, 0.5f), onTip));
+  EXPECT_FALSE(GameBoard::Ins);
+
+  Play(TapEntry("Normal") + "\nwait 0.2");
+  ASSERT_TRUE(GameBoard::Ins);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_difficulty", -1), 1);
+  EXPECT_EQ(board().elementsArray.rows() * board().elementsArray.columns(), 14 * 19);
+  EXPECT_NE(LogText().find("难度:1"), std::string::npos);
+}
+
+TEST_F(FirstStartTest, AWonRoundStoresTheBestTimeAndUnlocksTheNextLevel) {
+  Play(TapEntry("Normal") + "\nwait 0.2");  // 19 rows of 14
+  ASSERT_TRUE(GameBoard::Ins);
+  PlaceMines({{18, 13}});
+  Play("tap " + At(18, 12) + "\nwait 3.2\ntap " + At(0, 0) + "\nwait 1.5");  // three seconds of play
+  EXPECT_EQ(board().curRunState, GameRunState::Over);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_completeDiff", -1), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_normalBestTime", -1), 3);
+  EXPECT_EQ(GameBoard::Ins->btnReStartImg->spriteName(), "i_emoji_win");
+  EXPECT_NE(LogText().find("round over: Well done! The board is clear, best time 00:03"), std::string::npos);
+  Play("wait 2");
+  EXPECT_FLOAT_EQ(board().curCountDown, 3);  // the clock stopped at the win
+  // The list, shown again, has Hard open now.
+  DifficultyBoard::Show();
+  Play("wait 0.1");
+  EXPECT_TRUE(Find(DifficultyBoard::Ins.get(), "Levels/Hard/Open")->activeSelf());
+  EXPECT_FALSE(Find(DifficultyBoard::Ins.get(), "Levels/Expert/Open")->activeSelf());
+}
+
+TEST_F(ScreensTest, TheFaceButtonStartsAFreshRoundAndTheFlagToolFlags) {
+  PlaceMines({{6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}});
+  Play("tap " + At(8, 4) + "\nwait 1.5");
+  ASSERT_EQ(board().curRunState, GameRunState::Runing);
+  ASSERT_EQ(Cell(9, 0).elementState, ElementState::Opened);
+  Play(Tap("Header/Row/Face") + "\nwait 0.2");
+  EXPECT_EQ(board().curRunState, GameRunState::Start);
+  EXPECT_FLOAT_EQ(board().curCountDown, 0);
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 8; ++y) EXPECT_EQ(Cell(x, y).elementState, ElementState::NotOpened) << x << "," << y;
+
+  Play(Tap("Tools/flag") + "\nwait 0.1\ntap " + At(2, 2) + "\nwait 0.1");
+  EXPECT_EQ(Cell(2, 2).elementState, ElementState::Flaged);
+  EXPECT_EQ(board().TotalBomb, 8);  // nine mines on this level, one flag
+  Play(Tap("Tools/chanzi") + "\nwait 0.1\ntap " + At(3, 3) + "\nwait 0.1");
+  EXPECT_NE(Cell(3, 3).elementState, ElementState::Flaged);
+  // The flag tool's mark is drawn only while it is chosen: the dig tool has it now.
+  const engine::GameObject& digTool = *Find(GameBoard::Ins.get(), "Tools/chanzi");
+  const engine::Color withMark = PixelAt(digTool, 0.06f, 0.5f);  // the mark's rim, beside the icon
+  Play(Tap("Tools/flag") + "\nwait 0.2");
+  EXPECT_FALSE(Near(PixelAt(digTool, 0.06f, 0.5f), withMark, 0.02f));
+}
+
+TEST_F(ScreensTest, BackTwiceQuitsAndOnceOnlyShowsTheTip) {
+  Play("key escape\nwait 2.5");  // the tip comes and goes
+  EXPECT_FALSE(engine::Application::quitRequested());
+  EXPECT_EQ(TipPanel::Ins->tipText->text(), "Press back again to quit");
+  Play("key escape\nwait 0.5\nkey escape");
+  EXPECT_TRUE(engine::Application::quitRequested());
+  EXPECT_NE(LogText().find("Application: quit requested"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bombclear::e2e
