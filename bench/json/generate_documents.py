@@ -4,6 +4,8 @@
   feed.json       a social-media feed: long strings with escapes and non-ASCII text, deep objects
   catalogue.json  a catalogue: many small objects, integers, a large id -> object table
   geometry.json   a geometry file: many floating-point coordinates
+  large.json      about 18 MB of records: escapes, surrogate pairs, raw non-ASCII text, 64-bit
+                  integers and numbers with exponents
 
 Usage: generate_documents.py OUTPUT_DIR
 """
@@ -170,6 +172,39 @@ def geometry(rng, target):
     return doc
 
 
+def record(rng, i):
+    """One record of the large document as JSON text: most of it raw UTF-8, one field escaped."""
+    raw = {
+        "id": 9007199254740993 + i * 104729,
+        "serial": 9223372036854775807 - rng.below(10**15),
+        "offset": -(4611686018427387904 + rng.below(10**12)),
+        "count": rng.below(100000),
+        "mass": float("%.6e" % rng.uniform(1e20, 9e25)),
+        "charge": float("%.3e" % rng.uniform(1e-300, 9e-299)),
+        "ratio": round(rng.uniform(-1, 1), 12),
+        "title": sentence(rng, 4 + rng.below(6)),
+        "place": rng.choice(["東京都", "Zürich", "Kraków", "Ελλάδα", "São Paulo", "서울", "Reykjavík"]),
+        "tags": [rng.choice(WORDS) for _ in range(rng.below(5))],
+        "active": rng.below(2) == 0,
+        "parent": None if rng.below(3) else 100000 + rng.below(10**6),
+        "position": {"x": round(rng.uniform(-180, 180), 9), "y": round(rng.uniform(-90, 90), 9),
+                     "z": float("%.4e" % rng.uniform(-1e6, 1e6))},
+    }
+    text = json.dumps(raw, ensure_ascii=False)
+    # The same kind of text written with every non-ASCII character escaped: \uXXXX and surrogate pairs.
+    escaped = json.dumps(sentence(rng, 6) + " " + rng.choice(NON_ASCII) + "😀🎲", ensure_ascii=True)
+    return text[:-1] + ', "note": ' + escaped + "}"
+
+
+def large(rng, target):
+    parts = []
+    size = 0
+    while size < target:
+        parts.append(record(rng, len(parts)))
+        size += len(parts[-1].encode("utf-8")) + 1
+    return '{"format": 2, "records": [' + ",".join(parts) + "]}"
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -185,6 +220,8 @@ def main():
                           indent=None)
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
+    with open(os.path.join(out, "large.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(large(Random(4), 18_000_000))
 
 
 if __name__ == "__main__":
