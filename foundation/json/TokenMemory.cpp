@@ -1,9 +1,9 @@
 #include "foundation/json/TokenMemory.h"
 
-#include <array>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define JSON_PLAIN_HEAP 1
@@ -28,108 +28,127 @@ void Free(void* block, size_t) {
 
 namespace {
 
-constexpr size_t kGranule = 16;
-constexpr size_t kClasses = 16;  // blocks of 16 .. 256 bytes
-constexpr size_t kSlabSize = 256 * 1024;
+// 32 KiB keeps glibc's aligned allocation on its ordinary heap (below its mapping threshold).
+constexpr size_t kChunkSize = 32 * 1024;
+// Larger blocks would leave too much of a chunk's end unused.
+constexpr size_t kLargestBlock = 512;
+// Added to a chunk's count while a thread still carves it, so that it cannot reach zero then.
+constexpr int64_t kCarving = int64_t{1} << 40;
 
-struct FreeBlock {
-  FreeBlock* next;
+struct alignas(64) Chunk {
+  // Blocks carved and not yet freed (plus kCarving while carved).
+  std::atomic<int64_t> live{kCarving};
 };
+static_assert(sizeof(Chunk) == 64);
 
-using FreeLists = std::array<FreeBlock*, kClasses>;
-
-// Slabs are never returned: they stay reachable here and their blocks are reused. Free lists of
-// finished threads wait here for the next thread that runs dry.
-struct Shared {
-  std::mutex lock;
-  std::vector<void*> slabs;
-  std::vector<FreeBlock*> orphans[kClasses];
-};
-
-Shared& Global() {
-  static Shared* shared = new Shared();
-  return *shared;
-}
-
-// Per-thread state. Plain data, so that reaching it costs no initialisation check; the hand-over at
-// thread exit is registered by a separate object on the first slab the thread takes.
-struct ThreadPool {
-  FreeLists free;
+// Per-thread state. Plain data, so that reaching it costs no initialisation check. Frees into the
+// same chunk are counted here and handed to the chunk in one step when another chunk's block is
+// freed: a tree is freed in about the order it was built, so that is rarely.
+struct ThreadState {
   char* cursor;
   char* end;
+  Chunk* carving;
+  int64_t carved;
+  Chunk* freeing;
+  int64_t freed;
+  bool finished;  // the thread is ending: nothing is held back any more
 };
 
-thread_local ThreadPool pool{};
+thread_local ThreadState state{};
 
-struct HandOverAtExit {
+Chunk* ChunkOf(void* block) {
+  return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{kChunkSize} - 1));
+}
+
+void Drop(Chunk* chunk, int64_t count) {
+  if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
+    chunk->~Chunk();
+    std::free(chunk);
+  }
+}
+
+void FlushFrees(ThreadState& local) {
+  if (!local.freeing) return;
+  Drop(local.freeing, local.freed);
+  local.freeing = nullptr;
+  local.freed = 0;
+}
+
+void RetireChunk(ThreadState& local) {
+  if (!local.carving) return;
+  Drop(local.carving, kCarving - local.carved);
+  local.carving = nullptr;
+  local.cursor = local.end = nullptr;
+  local.carved = 0;
+}
+
+// Gives back what the thread holds when it ends. A block taken after that (by a destructor running
+// later at exit) comes from a chunk that is never retired; one freed after it goes straight back.
+struct FinishAtExit {
   bool armed = false;
-  ~HandOverAtExit() {
-    Shared& shared = Global();
-    std::lock_guard<std::mutex> hold(shared.lock);
-    for (size_t c = 0; c < kClasses; ++c) {
-      if (pool.free[c]) shared.orphans[c].push_back(pool.free[c]);
-      pool.free[c] = nullptr;
-    }
+  ~FinishAtExit() {
+    FlushFrees(state);
+    RetireChunk(state);
+    state.finished = true;
   }
 };
 
-thread_local HandOverAtExit hand_over;
+thread_local FinishAtExit finish_at_exit;
 
-void* Refill(size_t size_class) {
-  hand_over.armed = true;
-  ThreadPool& local = pool;
-  size_t block = (size_class + 1) * kGranule;
-  {
-    Shared& shared = Global();
-    std::lock_guard<std::mutex> hold(shared.lock);
-    if (!shared.orphans[size_class].empty()) {
-      local.free[size_class] = shared.orphans[size_class].back();
-      shared.orphans[size_class].pop_back();
-    } else if (local.cursor == nullptr || static_cast<size_t>(local.end - local.cursor) < block) {
-      local.cursor = static_cast<char*>(::operator new(kSlabSize));
-      local.end = local.cursor + kSlabSize;
-      shared.slabs.push_back(local.cursor);
-    }
-  }
-  if (FreeBlock* head = local.free[size_class]) {
-    local.free[size_class] = head->next;
-    return head;
-  }
-  void* result = local.cursor;
-  local.cursor += block;
-  return result;
+[[gnu::noinline]] void* CarveFromNewChunk(size_t size) {
+  ThreadState& local = state;
+  if (!local.finished) finish_at_exit.armed = true;
+  RetireChunk(local);
+  void* memory = std::aligned_alloc(kChunkSize, kChunkSize);
+  if (!memory) throw std::bad_alloc();
+  local.carving = new (memory) Chunk();
+  local.cursor = static_cast<char*>(memory) + sizeof(Chunk) + size;
+  local.end = static_cast<char*>(memory) + kChunkSize;
+  local.carved = 1;
+  return static_cast<char*>(memory) + sizeof(Chunk);
+}
+
+[[gnu::noinline]] void FreeIntoOtherChunk(Chunk* chunk) {
+  ThreadState& local = state;
+  FlushFrees(local);
+  local.freeing = chunk;
+  local.freed = 1;
+  if (local.finished) FlushFrees(local);
+}
+
+size_t RoundUp(size_t size) {
+  return (size + 7) & ~size_t{7};
 }
 
 }  // namespace
 
 void* Allocate(size_t size) {
-  if (size == 0 || size > kClasses * kGranule) return ::operator new(size);
-  size_t size_class = (size - 1) / kGranule;
-  ThreadPool& local = pool;
-  if (FreeBlock* head = local.free[size_class]) {
-    local.free[size_class] = head->next;
-    return head;
+  size = RoundUp(size);
+  if (size == 0 || size > kLargestBlock) return ::operator new(size);
+  ThreadState& local = state;
+  if (static_cast<size_t>(local.end - local.cursor) >= size) {
+    void* block = local.cursor;
+    local.cursor += size;
+    ++local.carved;
+    return block;
   }
-  size_t block = (size_class + 1) * kGranule;
-  if (local.cursor && static_cast<size_t>(local.end - local.cursor) >= block) {
-    void* result = local.cursor;
-    local.cursor += block;
-    return result;
-  }
-  return Refill(size_class);
+  return CarveFromNewChunk(size);
 }
 
 void Free(void* block, size_t size) {
   if (!block) return;
-  if (size == 0 || size > kClasses * kGranule) {
+  size = RoundUp(size);
+  if (size == 0 || size > kLargestBlock) {
     ::operator delete(block);
     return;
   }
-  size_t size_class = (size - 1) / kGranule;
-  ThreadPool& local = pool;
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = local.free[size_class];
-  local.free[size_class] = freed;
+  Chunk* chunk = ChunkOf(block);
+  ThreadState& local = state;
+  if (chunk == local.freeing) {
+    ++local.freed;
+    return;
+  }
+  FreeIntoOtherChunk(chunk);
 }
 
 #endif
