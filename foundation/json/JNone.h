@@ -8,7 +8,7 @@ namespace PelPlugin::Data::Json {
 class JNone final : public JToken {
  public:
   JNone() : JToken(JType::None) {}
-  explicit JNone(std::string name) : JToken(JType::None, std::move(name)) {}
+  explicit JNone(std::string_view name) : JToken(JType::None, name) {}
 
   void Write(JsonWriter& writer) const override;
   bool Equals(const JToken& other) const override { return other.IsNone(); }

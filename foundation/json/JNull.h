@@ -8,7 +8,7 @@ namespace PelPlugin::Data::Json {
 class JNull final : public JToken {
  public:
   JNull() : JToken(JType::Null) {}
-  explicit JNull(std::string name) : JToken(JType::Null, std::move(name)) {}
+  explicit JNull(std::string_view name) : JToken(JType::Null, name) {}
 
   void Write(JsonWriter& writer) const override;
   bool Equals(const JToken& other) const override { return other.IsNull(); }

@@ -34,57 +34,24 @@ void JObject::Set(int32_t index, JTokenRef token) {
 
 void JObject::Set(std::string_view name, JTokenRef token) {
   if (!token) token = Make<JNull>();
-  // Copied first: `name` may view the token's own Name or a member key.
-  std::string key(name);
-  token->SetName(key);
-  int32_t position = Find(key);
+  int32_t position = Find(name);
   if (position >= 0) {
-    members_[static_cast<size_t>(position)].value = std::move(token);
+    JObjectMember& member = members_[static_cast<size_t>(position)];
+    token->SetName(member.key);
+    member.value = std::move(token);
     return;
   }
+  // Copied before the token is renamed: `name` may view the token's own Name.
+  MemberName key(name);
+  token->SetName(key);
   members_.push_back({std::move(key), std::move(token)});
-  if (!index_.empty())
-    IndexInsert(members_.size() - 1);
-  else if (members_.size() > kLinearSearchLimit)
-    RebuildIndex();
+  if (!index_.empty()) IndexInsert(members_.size() - 1);
 }
 
-void JObject::AdoptMembers(std::string* keys, JTokenRef* values, size_t count) {
-  members_.reserve(members_.size() + count);
-  bool repeated = false;
-  for (size_t i = 0; i < count; ++i) {
-    values[i]->SetName(keys[i]);
-    members_.push_back({std::move(keys[i]), std::move(values[i])});
-  }
-  // One pass over the finished list finds repeated names: pairwise for a few members, else while
-  // the index is built.
-  if (members_.size() <= kLinearSearchLimit) {
-    for (size_t i = 1; i < members_.size() && !repeated; ++i)
-      for (size_t j = 0; j < i; ++j)
-        if (members_[j].key == members_[i].key) {
-          repeated = true;
-          break;
-        }
-  } else {
-    size_t capacity = 16;
-    while (capacity < members_.size() * 2) capacity *= 2;
-    index_.assign(capacity, 0);
-    size_t mask = capacity - 1;
-    for (size_t i = 0; i < members_.size() && !repeated; ++i) {
-      size_t slot = HashOf(members_[i].key) & mask;
-      for (; index_[slot] != 0; slot = (slot + 1) & mask) {
-        if (members_[index_[slot] - 1].key == members_[i].key) {
-          repeated = true;
-          break;
-        }
-      }
-      index_[slot] = static_cast<uint32_t>(i + 1);
-    }
-  }
-  if (!repeated) return;
-  std::vector<JObjectMember> listed = std::move(members_);
-  Clear();
-  for (JObjectMember& member : listed) Set(member.key, std::move(member.value));
+void JObject::AdoptMember(const MemberName& name, JTokenRef token) {
+  token->SetName(name);
+  members_.push_back({name, std::move(token)});
+  if (!index_.empty()) IndexInsert(members_.size() - 1);
 }
 
 bool JObject::Remove(std::string_view name) {
@@ -109,9 +76,12 @@ std::vector<std::string_view> JObject::Keys() const {
 
 int32_t JObject::Find(std::string_view name) const {
   if (index_.empty()) {
-    for (size_t i = 0; i < members_.size(); ++i)
-      if (members_[i].key == name) return static_cast<int32_t>(i);
-    return -1;
+    if (members_.size() <= kLinearSearchLimit) {
+      for (size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].key == name) return static_cast<int32_t>(i);
+      return -1;
+    }
+    RebuildIndex();
   }
   size_t mask = index_.size() - 1;
   for (size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
@@ -121,7 +91,7 @@ int32_t JObject::Find(std::string_view name) const {
   }
 }
 
-void JObject::RebuildIndex() {
+void JObject::RebuildIndex() const {
   index_.clear();
   if (members_.size() <= kLinearSearchLimit) return;
   size_t capacity = 16;
@@ -130,7 +100,7 @@ void JObject::RebuildIndex() {
   for (size_t i = 0; i < members_.size(); ++i) IndexInsert(i);
 }
 
-void JObject::IndexInsert(size_t position) {
+void JObject::IndexInsert(size_t position) const {
   // Keep the table at most half full.
   if ((position + 1) * 2 > index_.size()) {
     RebuildIndex();

@@ -7,9 +7,10 @@
 
 namespace PelPlugin::Data::Json {
 
-// One member of an object: the name it is stored under and its token.
+// One member of an object: the name it is stored under (the same shared text as the token's
+// Name() got when it was stored) and its token.
 struct JObjectMember {
-  std::string key;
+  MemberName key;
   JTokenRef value;
 };
 
@@ -65,19 +66,19 @@ class JObject final : public JCollection, public IToJson {
 
  private:
   friend class ParsedObject;
-  // Takes the members of a parsed object in text order: names are moved in, each token is named,
-  // and a repeated name keeps its first position with the last value, as Set would.
-  void AdoptMembers(std::string* keys, JTokenRef* values, size_t count);
+  // Appends a member of a parsed object whose name the parser knows to be new, without a lookup.
+  void AdoptMember(const MemberName& name, JTokenRef token);
   JObjectRef Self() const { return JObjectRef(const_cast<JObject*>(this)); }
   // Position of the member, or -1.
   int32_t Find(std::string_view name) const;
-  void RebuildIndex();
-  void IndexInsert(size_t position);
+  void RebuildIndex() const;
+  void IndexInsert(size_t position) const;
 
   std::vector<JObjectMember> members_;
-  // Open-addressing table of member positions + 1 (0 = free slot), kept once an object grows past
-  // a handful of members so that lookups and parsing stay linear.
-  std::vector<uint32_t> index_;
+  // Open-addressing table of member positions + 1 (0 = free slot). Built by the first lookup in an
+  // object past a handful of members and kept up to date from then on, so that lookups stay
+  // constant-time and objects nobody looks into (most of a parsed document) never pay for one.
+  mutable std::vector<uint32_t> index_;
 };
 
 }  // namespace PelPlugin::Data::Json

@@ -13,6 +13,7 @@
 #include "foundation/json/JInvalidTypeException.h"
 #include "foundation/json/JNative.h"
 #include "foundation/json/JType.h"
+#include "foundation/json/MemberName.h"
 #include "foundation/json/Ref.h"
 
 namespace PelPlugin::Data::Json {
@@ -45,8 +46,10 @@ class JToken : public RefCounted {
 
   JType Type() const { return type_; }
   // The member name under which the token was last stored into a JObject (or a placeholder's name).
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Name() const { return name_.Str(); }
+  void SetName(const std::string& name) { name_ = MemberName(name); }
+  // Shares the text of a name an object already holds.
+  void SetName(const MemberName& name) { name_ = name; }
 
   // Kind tests.
   bool Is(JType type) const { return type_ == type; }
@@ -172,7 +175,7 @@ class JToken : public RefCounted {
 
  protected:
   explicit JToken(JType type) : type_(type) {}
-  JToken(JType type, std::string name) : name_(std::move(name)), type_(type) {}
+  JToken(JType type, std::string_view name) : type_(type), name_(name) {}
   void SetType(JType type) { type_ = type; }
 
  private:
@@ -193,8 +196,9 @@ class JToken : public RefCounted {
   template <class... T>
   struct IsVariant<std::variant<T...>> : std::true_type {};
 
-  std::string name_;
+  // The type first: it fills the room the reference count leaves before the next 8-byte field.
   JType type_;
+  MemberName name_;
 };
 
 // Token comparison: the same reference, or both present and equal by Equals. An absent token

@@ -1,5 +1,6 @@
 #include "foundation/json/TreeBuilder.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,63 @@ namespace PelPlugin::Data::Json {
 // Hands a parsed object its members without a lookup per member.
 class ParsedObject {
  public:
-  static void Fill(JObject& object, std::string* keys, JTokenRef* values, size_t count) {
-    object.AdoptMembers(keys, values, count);
+  static void Append(JObject& object, const MemberName& name, JTokenRef token) {
+    object.AdoptMember(name, std::move(token));
   }
 };
 
 namespace {
+
+// The distinct member names of one document, each kept once and shared by every member that uses
+// it. Each entry also remembers the last object that used it, so that a repeated name in one
+// object is found without a lookup per member.
+class NameTable {
+ public:
+  NameTable() : slots_(64, 0) {}
+
+  // The entry of the name, added when it is new.
+  uint32_t Intern(std::string_view text) {
+    size_t hash = std::hash<std::string_view>()(text);
+    size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+      Entry& entry = entries_[slots_[slot] - 1];
+      if (entry.hash == hash && entry.name.Str() == text) return slots_[slot] - 1;
+    }
+    entries_.push_back({MemberName(text), hash, 0});
+    slots_[slot] = static_cast<uint32_t>(entries_.size());
+    if (entries_.size() * 2 > slots_.size()) Grow();
+    return static_cast<uint32_t>(entries_.size() - 1);
+  }
+
+  const MemberName& Name(uint32_t entry) const { return entries_[entry].name; }
+  // True when the object `serial` used the name before; marks it as used by that object.
+  bool UsedAgainBy(uint32_t entry, uint32_t serial) {
+    if (entries_[entry].last_object == serial) return true;
+    entries_[entry].last_object = serial;
+    return false;
+  }
+
+ private:
+  struct Entry {
+    MemberName name;
+    size_t hash;
+    uint32_t last_object;  // serial of the last object that used it (serials start at 1)
+  };
+
+  void Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      size_t slot = entries_[i].hash & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = static_cast<uint32_t>(i + 1);
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> slots_;  // entry + 1; 0 is a free slot
+};
 
 constexpr int32_t kNumber = Symbol(ParserToken::Number);
 constexpr int32_t kTrue = Symbol(ParserToken::True);
@@ -138,11 +190,8 @@ class Builder {
     size_t count = values_.size() - frame.first;
     JTokenRef collection;
     if (frame.object) {
-      auto object = Make<JObject>();
       // (An empty object may have no names kept at all: keys_ can be shorter than frame.first.)
-      if (count > 0)
-        ParsedObject::Fill(*object, keys_.data() + frame.first, values_.data() + frame.first, count);
-      collection = std::move(object);
+      collection = MakeObject(keys_.data() + frame.first, values_.data() + frame.first, count);
     } else {
       auto array = Make<JArray>();
       array->Reserve(static_cast<int32_t>(count));
@@ -160,12 +209,28 @@ class Builder {
     return {};
   }
 
+  // A repeated name keeps its first position with the last value, as Set would.
+  JTokenRef MakeObject(const uint32_t* keys, JTokenRef* values, size_t count) {
+    auto object = Make<JObject>();
+    object->Reserve(static_cast<int32_t>(count));
+    uint32_t serial = ++objects_;
+    bool repeated = false;
+    for (size_t i = 0; i < count && !repeated; ++i) repeated = names_.UsedAgainBy(keys[i], serial);
+    for (size_t i = 0; i < count; ++i) {
+      if (repeated)
+        object->Set(names_.Name(keys[i]).Str(), std::move(values[i]));
+      else
+        ParsedObject::Append(*object, names_.Name(keys[i]), std::move(values[i]));
+    }
+    return object;
+  }
+
   // At the opening quote of a member name: keeps the name for the value that follows.
   void ReadName() {
     Advance();  // the text
     size_t slot = values_.size();
     if (keys_.size() <= slot) keys_.resize(slot + 1);
-    keys_[slot].assign(lexer_.StringValue());
+    keys_[slot] = names_.Intern(lexer_.StringValue());
     Advance();  // the closing quote
     Advance();
   }
@@ -200,7 +265,9 @@ class Builder {
   Lexer lexer_;
   std::vector<Frame> frames_;
   std::vector<JTokenRef> values_;
-  std::vector<std::string> keys_;
+  std::vector<uint32_t> keys_;  // name entries of the pending members
+  NameTable names_;
+  uint32_t objects_ = 0;  // objects closed so far
 };
 
 }  // namespace
