@@ -144,9 +144,9 @@ double HeapInUse() {
 }
 
 struct MemoryRound {
-  double held = 0;       // bytes the parsed tree holds
-  double after = 0;      // bytes still held once it is freed (against before the parse)
-  double fresh[3] = {};  // parse, write, free times (ms) into memory no tree used before
+  double held = 0;        // bytes the parsed tree holds
+  double after = 0;       // bytes still held once it is freed (against before the parse)
+  double fresh[3] = {};   // parse, write, free times (ms) into memory no tree used before
   double reused[3] = {};  // the same into the memory the first tree gave back
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/json/JCollection.h"
+#include "foundation/json/TokenAllocator.h"
 
 namespace PelPlugin::Data::Json {
 
@@ -54,12 +55,13 @@ class JArray final : public JCollection {
   JTokenRef First() const;
   JTokenRef Last() const;
   void Reserve(int32_t count) { list_.reserve(static_cast<size_t>(count)); }
-  const std::vector<JTokenRef>& Items() const { return list_; }
+  // The elements in order (valid until the array changes).
+  std::span<const JTokenRef> Items() const { return list_; }
 
   int32_t Count() const override { return static_cast<int32_t>(list_.size()); }
   const JTokenRef& ElementAt(int32_t position) const override { return list_[static_cast<size_t>(position)]; }
-  std::vector<JTokenRef>::const_iterator begin() const { return list_.begin(); }
-  std::vector<JTokenRef>::const_iterator end() const { return list_.end(); }
+  const JTokenRef* begin() const { return list_.data(); }
+  const JTokenRef* end() const { return list_.data() + list_.size(); }
 
   JArrayRef AsArray() const override { return Self(); }
   JArrayRef GetArray() const override { return Self(); }
@@ -74,7 +76,7 @@ class JArray final : public JCollection {
   JArrayRef Self() const { return JArrayRef(const_cast<JArray*>(this)); }
   void CheckIndex(int64_t index) const;
 
-  std::vector<JTokenRef> list_;
+  std::vector<JTokenRef, TokenAllocator<JTokenRef>> list_;
 };
 
 }  // namespace PelPlugin::Data::Json

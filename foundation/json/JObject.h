@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "foundation/json/IToJson.h"
 #include "foundation/json/JCollection.h"
+#include "foundation/json/TokenAllocator.h"
 
 namespace PelPlugin::Data::Json {
 
@@ -42,8 +44,8 @@ class JObject final : public JCollection, public IToJson {
   bool ContainsKey(std::string_view name) const { return Find(name) >= 0; }
   // The member names in order (views valid until the object changes).
   std::vector<std::string_view> Keys() const;
-  // The members with the names they are stored under.
-  const std::vector<JObjectMember>& Members() const { return members_; }
+  // The members with the names they are stored under, in order (valid until the object changes).
+  std::span<const JObjectMember> Members() const { return members_; }
   // Reserves room for `count` members (parsing and builders that know their size).
   void Reserve(int32_t count) { members_.reserve(static_cast<size_t>(count)); }
 
@@ -74,7 +76,7 @@ class JObject final : public JCollection, public IToJson {
   void RebuildIndex() const;
   void IndexInsert(size_t position) const;
 
-  std::vector<JObjectMember> members_;
+  std::vector<JObjectMember, TokenAllocator<JObjectMember>> members_;
   // Open-addressing table of member positions + 1 (0 = free slot). Built by the first lookup in an
   // object past a handful of members and kept up to date from then on, so that lookups stay
   // constant-time and objects nobody looks into (most of a parsed document) never pay for one.
