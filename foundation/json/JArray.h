@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -73,6 +74,11 @@ class JArray final : public JCollection {
   static JArrayRef OptParse(std::string_view text, JArrayRef def);
 
  private:
+  friend class ParsedArray;
+  // Takes the elements of a parsed array, which are never empty references.
+  void AdoptItems(JTokenRef* items, size_t count) {
+    list_.assign(std::make_move_iterator(items), std::make_move_iterator(items + count));
+  }
   JArrayRef Self() const { return JArrayRef(const_cast<JArray*>(this)); }
   void CheckIndex(int64_t index) const;
 

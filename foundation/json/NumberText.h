@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -16,10 +19,114 @@ struct DecimalParts {
   int64_t exponent = 0;
 };
 
-DecimalParts SplitNumber(std::string_view text);
+// Both are inline: they run for every number a document holds, and the parts then stay in
+// registers.
+inline DecimalParts SplitNumber(std::string_view text);
 
 // The float nearest to the number when it can be told quickly and surely (normal float range,
 // moderate exponents, not next to a rounding tie); otherwise no value, and the caller parses fully.
-std::optional<float> QuickFloat(const DecimalParts& parts);
+inline std::optional<float> QuickFloat(const DecimalParts& parts);
+
+namespace number_text {
+
+// Eight digits at once: long mantissas (coordinates have 15-17 digits) dominate number parsing.
+inline bool EightDigitsAt(const char* p, const char* end, uint64_t& word) {
+  if (end - p < 8) return false;
+  std::memcpy(&word, p, 8);
+  return (((word & 0xF0F0F0F0F0F0F0F0ULL) |
+           (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) == 0x3333333333333333ULL);
+}
+
+// The value of eight ASCII digits, the first in the lowest byte.
+inline uint32_t EightDigitsValue(uint64_t word) {
+  word -= 0x3030303030303030ULL;
+  word = word * 10 + (word >> 8);
+  word = (((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+          (((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+         32;
+  return static_cast<uint32_t>(word);
+}
+
+}  // namespace number_text
+
+inline DecimalParts SplitNumber(std::string_view text) {
+  DecimalParts parts;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  if (p < end && *p == '-') {
+    parts.negative = true;
+    ++p;
+  }
+  auto take = [&](char c) {
+    if (parts.digits == 0 && c == '0') return false;  // leading zero: not significant
+    if (parts.digits < 19) {
+      parts.mantissa = parts.mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++parts.digits;
+      return false;
+    }
+    if (c != '0') parts.exact = false;
+    return true;  // dropped: the value's scale grows by one digit
+  };
+  // Once a significant digit is in, runs of eight that still fit the mantissa go in at once.
+  uint64_t word;
+  auto take_eight = [&] {
+    if (parts.digits == 0 || parts.digits > 11 || !number_text::EightDigitsAt(p, end, word)) return false;
+    parts.mantissa = parts.mantissa * 100000000ULL + number_text::EightDigitsValue(word);
+    parts.digits += 8;
+    p += 8;
+    return true;
+  };
+  while (p < end && *p >= '0' && *p <= '9') {
+    if (take_eight()) continue;
+    if (take(*p)) ++parts.exponent;
+    ++p;
+  }
+  if (p < end && *p == '.') {
+    parts.fraction = true;
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') {
+      if (take_eight()) {
+        parts.exponent -= 8;
+        continue;
+      }
+      if (!take(*p)) --parts.exponent;
+      ++p;
+    }
+    // Zeros before the first significant digit still shift the scale.
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    parts.fraction = true;
+    ++p;
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    int64_t exponent = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+      if (exponent < 100000000) exponent = exponent * 10 + (*p - '0');
+    parts.exponent += negative ? -exponent : exponent;
+  }
+  return parts;
+}
+
+inline std::optional<float> QuickFloat(const DecimalParts& parts) {
+  if (!parts.exact) return std::nullopt;
+  if (parts.mantissa == 0) return parts.negative ? -0.0f : 0.0f;
+  if (parts.exponent < -22 || parts.exponent > 22) return std::nullopt;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kInversePowers[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                              1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                              1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+  // Powers of ten up to 1e22 are exact doubles and their inverses are within half an ulp, so this
+  // is within about two double ulps of the value (a multiplication is much cheaper than a division).
+  double value = static_cast<double>(parts.mantissa);
+  value = parts.exponent < 0 ? value * kInversePowers[-parts.exponent] : value * kPowers[parts.exponent];
+  if (value > FLT_MAX || value < FLT_MIN) return std::nullopt;
+  // The 29 low mantissa bits are what rounding to float drops; next to the half-way pattern the
+  // approximation could round the wrong way.
+  auto dropped = static_cast<int64_t>(std::bit_cast<uint64_t>(value) & ((uint64_t{1} << 29) - 1));
+  if (dropped - (int64_t{1} << 28) <= 16 && (int64_t{1} << 28) - dropped <= 16) return std::nullopt;
+  float result = static_cast<float>(value);
+  return parts.negative ? -result : result;
+}
 
 }  // namespace PelPlugin::Data::Json

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <optional>
 
-#include "foundation/json/NumberText.h"
-
 namespace PelPlugin::Data::Json {
 
 namespace {
@@ -24,15 +22,11 @@ bool BelowOne(const DecimalParts& parts) {
 
 }  // namespace
 
-NumberToken ClassifyNumber(std::string_view text) {
+namespace number_token {
+
+NumberToken ClassifyRest(std::string_view text, const DecimalParts& parts) {
   NumberToken number;
-  DecimalParts parts = SplitNumber(text);
   if (parts.fraction) {
-    if (std::optional<float> quick = QuickFloat(parts)) {
-      number.kind = JsonToken::Float;
-      number.float_value = *quick;
-      return number;
-    }
     if (ParseWhole(text, number.float_value)) {
       number.kind = JsonToken::Float;
       return number;
@@ -50,17 +44,6 @@ NumberToken ClassifyNumber(std::string_view text) {
     // Beyond every range, and no integer either.
     return number;
   }
-  if (parts.digits <= 18) {
-    auto value = static_cast<int64_t>(parts.mantissa);
-    if (parts.negative) value = -value;
-    if (value >= INT32_MIN && value <= INT32_MAX) {
-      number.int_value = static_cast<int32_t>(value);
-    } else {
-      number.kind = JsonToken::Long;
-      number.long_value = value;
-    }
-    return number;
-  }
   if (ParseWhole(text, number.int_value)) return number;
   if (ParseWhole(text, number.long_value)) {
     number.kind = JsonToken::Long;
@@ -76,5 +59,7 @@ NumberToken ClassifyNumber(std::string_view text) {
   number.int_value = 0;
   return number;
 }
+
+}  // namespace number_token
 
 }  // namespace PelPlugin::Data::Json

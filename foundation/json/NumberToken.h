@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/json/JsonToken.h"
+#include "foundation/json/NumberText.h"
 
 namespace PelPlugin::Data::Json {
 
@@ -19,6 +20,33 @@ struct NumberToken {
   double double_value = 0;
 };
 
-NumberToken ClassifyNumber(std::string_view text);
+// The common cases (a float found quickly, a whole number of at most 18 digits) are inline, since
+// they run for every number of a document; the rest goes out of line.
+namespace number_token {
+NumberToken ClassifyRest(std::string_view text, const DecimalParts& parts);
+}
+
+inline NumberToken ClassifyNumber(std::string_view text) {
+  DecimalParts parts = SplitNumber(text);
+  NumberToken number;
+  if (parts.fraction) {
+    if (std::optional<float> quick = QuickFloat(parts)) {
+      number.kind = JsonToken::Float;
+      number.float_value = *quick;
+      return number;
+    }
+  } else if (parts.digits <= 18) {
+    auto value = static_cast<int64_t>(parts.mantissa);
+    if (parts.negative) value = -value;
+    if (value >= INT32_MIN && value <= INT32_MAX) {
+      number.int_value = static_cast<int32_t>(value);
+    } else {
+      number.kind = JsonToken::Long;
+      number.long_value = value;
+    }
+    return number;
+  }
+  return number_token::ClassifyRest(text, parts);
+}
 
 }  // namespace PelPlugin::Data::Json

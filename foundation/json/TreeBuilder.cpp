@@ -28,6 +28,12 @@ class ParsedObject {
   }
 };
 
+// Hands a parsed array its elements in one step.
+class ParsedArray {
+ public:
+  static void Fill(JArray& array, JTokenRef* items, size_t count) { array.AdoptItems(items, count); }
+};
+
 namespace {
 
 // The distinct member names of one document, each kept once and shared by every member that uses
@@ -37,19 +43,16 @@ class NameTable {
  public:
   NameTable() : slots_(64, 0) {}
 
-  // The entry of the name, added when it is new.
+  // The entry of the name, added when it is new. Documents repeat the same members in the same
+  // order, so the name that followed the previous one last time is tried before the table.
   uint32_t Intern(std::string_view text) {
-    size_t hash = std::hash<std::string_view>()(text);
-    size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-      Entry& entry = entries_[slots_[slot] - 1];
-      if (entry.hash == hash && entry.name.Str() == text) return slots_[slot] - 1;
+    if (previous_ < entries_.size()) {
+      uint32_t guess = entries_[previous_].next;
+      if (guess < entries_.size() && entries_[guess].name.Str() == text) return previous_ = guess;
     }
-    entries_.push_back({MemberName(text), hash, 0});
-    slots_[slot] = static_cast<uint32_t>(entries_.size());
-    if (entries_.size() * 2 > slots_.size()) Grow();
-    return static_cast<uint32_t>(entries_.size() - 1);
+    uint32_t entry = Lookup(text);
+    if (previous_ < entries_.size()) entries_[previous_].next = entry;
+    return previous_ = entry;
   }
 
   const MemberName& Name(uint32_t entry) const { return entries_[entry].name; }
@@ -65,7 +68,22 @@ class NameTable {
     MemberName name;
     size_t hash;
     uint32_t last_object;  // serial of the last object that used it (serials start at 1)
+    uint32_t next;         // the entry that followed this one last time
   };
+
+  uint32_t Lookup(std::string_view text) {
+    size_t hash = std::hash<std::string_view>()(text);
+    size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+      Entry& entry = entries_[slots_[slot] - 1];
+      if (entry.hash == hash && entry.name.Str() == text) return slots_[slot] - 1;
+    }
+    entries_.push_back({MemberName(text), hash, 0, kNoEntry});
+    slots_[slot] = static_cast<uint32_t>(entries_.size());
+    if (entries_.size() * 2 > slots_.size()) Grow();
+    return static_cast<uint32_t>(entries_.size() - 1);
+  }
 
   void Grow() {
     slots_.assign(slots_.size() * 2, 0);
@@ -77,8 +95,11 @@ class NameTable {
     }
   }
 
+  static constexpr uint32_t kNoEntry = UINT32_MAX;
+
   std::vector<Entry> entries_;
-  std::vector<uint32_t> slots_;  // entry + 1; 0 is a free slot
+  std::vector<uint32_t> slots_;   // entry + 1; 0 is a free slot
+  uint32_t previous_ = kNoEntry;  // the name read last
 };
 
 constexpr int32_t kNumber = Symbol(ParserToken::Number);
@@ -194,8 +215,7 @@ class Builder {
       collection = MakeObject(keys_.data() + frame.first, values_.data() + frame.first, count);
     } else {
       auto array = Make<JArray>();
-      array->Reserve(static_cast<int32_t>(count));
-      for (size_t i = frame.first; i < values_.size(); ++i) array->Add(std::move(values_[i]));
+      ParsedArray::Fill(*array, values_.data() + frame.first, count);
       collection = std::move(array);
     }
     values_.resize(frame.first);
