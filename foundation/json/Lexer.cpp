@@ -338,50 +338,21 @@ bool Lexer::ScanEscape() {
 }
 
 bool Lexer::ScanNumber() {
-  // Most numbers end well inside the current chunk: check them in one pass. Anything unusual (an
-  // error, the end of the chunk or of the input) is left to the state machine below.
+  // Most numbers end well inside the current chunk: check and split them in one pass. Anything
+  // unusual (an error, the end of the chunk or of the input) is left to the state machine below.
   {
-    const char* p = pos_;
-    const char* e = end_;
-    auto digits = [&] {
-      while (e - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (((word & 0xF0F0F0F0F0F0F0F0ULL) |
-             (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) != 0x3333333333333333ULL)
-          break;
-        p += 8;
-      }
-      while (p < e && IsDigit(*p)) ++p;
-    };
-    bool fine = true;
-    if (*p == '-') ++p;
-    if (p < e && *p == '0') {
-      ++p;
-    } else if (p < e && IsDigit(*p)) {
-      digits();
-    } else {
-      fine = false;
-    }
-    if (fine && p < e && *p == '.') {
-      ++p;
-      fine = p < e && IsDigit(*p);
-      digits();
-    }
-    if (fine && p < e && (*p == 'e' || *p == 'E')) {
-      ++p;
-      if (p < e && (*p == '+' || *p == '-')) ++p;
-      fine = p < e && IsDigit(*p);
-      digits();
-    }
-    if (fine && p < e && EndsNumber(*p)) {
+    bool well_formed;
+    const char* p = ScanDecimal(pos_, end_, parts_, well_formed);
+    if (well_formed && p < end_ && EndsNumber(*p)) {
       value_ = std::string_view(pos_, static_cast<size_t>(p - pos_));
       buffered_ = false;
+      has_parts_ = true;
       pos_ = p;
       token_ = Symbol(ParserToken::Number);
       return true;
     }
   }
+  has_parts_ = false;
   BeginText();
   State state = *pos_ == '-' ? State::Minus : *pos_ == '0' ? State::Zero : State::IntegerDigits;
   ++pos_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/json/NumberText.h"
+
 namespace PelPlugin::Data::Json {
 
 // The reader's scanner: a 28-state machine over the input's bytes (UTF-8). Tokens are punctuation
@@ -29,6 +31,8 @@ class Lexer {
   // otherwise it views a buffer that scanning ahead may reuse.
   bool ValueIsStable() const { return source_ == nullptr && !buffered_; }
   bool EndOfInput() const { return end_of_input_; }
+  // The split value of the last Number token when the scan already split it, else null.
+  const DecimalParts* NumberParts() const { return has_parts_ ? &parts_ : nullptr; }
 
   bool AllowComments() const { return allow_comments_; }
   void SetAllowComments(bool allow) { allow_comments_ = allow; }
@@ -80,6 +84,9 @@ class Lexer {
   std::string normal_;
   // End of a high surrogate written from a \u escape, so that a following low one joins it.
   size_t high_surrogate_end_ = std::string::npos;
+  // The last number's parts, from the quick scan.
+  DecimalParts parts_;
+  bool has_parts_ = false;
 };
 
 }  // namespace PelPlugin::Data::Json

@@ -22,6 +22,10 @@ struct DecimalParts {
 // Both are inline: they run for every number a document holds, and the parts then stay in
 // registers.
 inline DecimalParts SplitNumber(std::string_view text);
+// Reads the number that starts at p and stops at `end` or at the first character that cannot
+// continue it, which it returns; `well_formed` tells whether the text read is a complete number.
+// The scanner reads a number and its parts in this one pass.
+inline const char* ScanDecimal(const char* p, const char* end, DecimalParts& parts, bool& well_formed);
 
 // The float nearest to the number when it can be told quickly and surely (normal float range,
 // moderate exponents, not next to a rounding tie); otherwise no value, and the caller parses fully.
@@ -49,10 +53,9 @@ inline uint32_t EightDigitsValue(uint64_t word) {
 
 }  // namespace number_text
 
-inline DecimalParts SplitNumber(std::string_view text) {
-  DecimalParts parts;
-  const char* p = text.data();
-  const char* end = p + text.size();
+inline const char* ScanDecimal(const char* p, const char* end, DecimalParts& parts, bool& well_formed) {
+  parts = DecimalParts();
+  well_formed = true;
   if (p < end && *p == '-') {
     parts.negative = true;
     ++p;
@@ -76,34 +79,49 @@ inline DecimalParts SplitNumber(std::string_view text) {
     p += 8;
     return true;
   };
-  while (p < end && *p >= '0' && *p <= '9') {
-    if (take_eight()) continue;
-    if (take(*p)) ++parts.exponent;
-    ++p;
+  auto is_digit = [&] { return p < end && *p >= '0' && *p <= '9'; };
+  if (p < end && *p == '0') {
+    ++p;  // a leading zero stands alone
+  } else {
+    well_formed = is_digit();
+    while (is_digit()) {
+      if (take_eight()) continue;
+      if (take(*p)) ++parts.exponent;
+      ++p;
+    }
   }
   if (p < end && *p == '.') {
     parts.fraction = true;
     ++p;
-    while (p < end && *p >= '0' && *p <= '9') {
+    well_formed = well_formed && is_digit();
+    while (is_digit()) {
       if (take_eight()) {
         parts.exponent -= 8;
         continue;
       }
+      // Zeros before the first significant digit still shift the scale.
       if (!take(*p)) --parts.exponent;
       ++p;
     }
-    // Zeros before the first significant digit still shift the scale.
   }
   if (p < end && (*p == 'e' || *p == 'E')) {
     parts.fraction = true;
     ++p;
     bool negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-')) ++p;
+    well_formed = well_formed && is_digit();
     int64_t exponent = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+    for (; is_digit(); ++p)
       if (exponent < 100000000) exponent = exponent * 10 + (*p - '0');
     parts.exponent += negative ? -exponent : exponent;
   }
+  return p;
+}
+
+inline DecimalParts SplitNumber(std::string_view text) {
+  DecimalParts parts;
+  bool well_formed;
+  ScanDecimal(text.data(), text.data() + text.size(), parts, well_formed);
   return parts;
 }
 

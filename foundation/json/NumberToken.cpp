@@ -27,7 +27,10 @@ namespace number_token {
 NumberToken ClassifyRest(std::string_view text, const DecimalParts& parts) {
   NumberToken number;
   if (parts.fraction) {
-    if (ParseWhole(text, number.float_value)) {
+    // Far outside the float range (even its subnormals) the float parse could only fail.
+    int64_t magnitude = parts.exponent + parts.digits - 1;
+    bool float_possible = parts.mantissa == 0 || (magnitude >= -50 && magnitude <= 40);
+    if (float_possible && ParseWhole(text, number.float_value)) {
       number.kind = JsonToken::Float;
       return number;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "foundation/json/JsonToken.h"
@@ -26,8 +27,8 @@ namespace number_token {
 NumberToken ClassifyRest(std::string_view text, const DecimalParts& parts);
 }
 
-inline NumberToken ClassifyNumber(std::string_view text) {
-  DecimalParts parts = SplitNumber(text);
+// As ClassifyNumber, with the parts of the text already split.
+inline NumberToken ClassifyNumber(std::string_view text, const DecimalParts& parts) {
   NumberToken number;
   if (parts.fraction) {
     if (std::optional<float> quick = QuickFloat(parts)) {
@@ -35,18 +36,31 @@ inline NumberToken ClassifyNumber(std::string_view text) {
       number.float_value = *quick;
       return number;
     }
-  } else if (parts.digits <= 18) {
-    auto value = static_cast<int64_t>(parts.mantissa);
-    if (parts.negative) value = -value;
-    if (value >= INT32_MIN && value <= INT32_MAX) {
-      number.int_value = static_cast<int32_t>(value);
+  } else if (parts.exponent == 0) {
+    // Every digit is in the mantissa (at most nineteen), so the magnitude is exact.
+    uint64_t magnitude = parts.mantissa;
+    if (parts.negative) {
+      if (magnitude <= uint64_t{1} << 31) {
+        number.int_value = static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+      } else if (magnitude <= uint64_t{1} << 63) {
+        number.kind = JsonToken::Long;
+        number.long_value = static_cast<int64_t>(0 - magnitude);
+      }
+      // (Below the signed range there is no kind: an Int 0.)
+    } else if (magnitude <= INT32_MAX) {
+      number.int_value = static_cast<int32_t>(magnitude);
     } else {
       number.kind = JsonToken::Long;
-      number.long_value = value;
+      number.is_unsigned = magnitude > INT64_MAX;
+      number.long_value = static_cast<int64_t>(magnitude);
     }
     return number;
   }
   return number_token::ClassifyRest(text, parts);
+}
+
+inline NumberToken ClassifyNumber(std::string_view text) {
+  return ClassifyNumber(text, SplitNumber(text));
 }
 
 }  // namespace PelPlugin::Data::Json

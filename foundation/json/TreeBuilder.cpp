@@ -120,8 +120,8 @@ bool StartsValue(int32_t symbol) {
          symbol == kFalse || symbol == kNull;
 }
 
-JTokenRef NumberFrom(std::string_view text) {
-  NumberToken number = ClassifyNumber(text);
+JTokenRef NumberFrom(std::string_view text, const DecimalParts* parts) {
+  NumberToken number = parts ? ClassifyNumber(text, *parts) : ClassifyNumber(text);
   switch (number.kind) {
     case JsonToken::Float:
       return Make<JFloat>(number.float_value);
@@ -211,8 +211,7 @@ class Builder {
     size_t count = values_.size() - frame.first;
     JTokenRef collection;
     if (frame.object) {
-      // (An empty object may have no names kept at all: keys_ can be shorter than frame.first.)
-      collection = MakeObject(keys_.data() + frame.first, values_.data() + frame.first, count);
+      collection = MakeObject(frame.first, count);
     } else {
       auto array = Make<JArray>();
       ParsedArray::Fill(*array, values_.data() + frame.first, count);
@@ -229,9 +228,14 @@ class Builder {
     return {};
   }
 
-  // A repeated name keeps its first position with the last value, as Set would.
-  JTokenRef MakeObject(const uint32_t* keys, JTokenRef* values, size_t count) {
+  // The object of the `count` pending members from `first` on. A repeated name keeps its first
+  // position with the last value, as Set would. (An empty object may have no names kept at all:
+  // keys_ can be shorter than `first`.)
+  JTokenRef MakeObject(size_t first, size_t count) {
     auto object = Make<JObject>();
+    if (count == 0) return object;
+    const uint32_t* keys = keys_.data() + first;
+    JTokenRef* values = values_.data() + first;
     object->Reserve(static_cast<int32_t>(count));
     uint32_t serial = ++objects_;
     bool repeated = false;
@@ -276,7 +280,7 @@ class Builder {
         values_.push_back(Make<JNull>());
         break;
       default:
-        values_.push_back(NumberFrom(lexer_.StringValue()));
+        values_.push_back(NumberFrom(lexer_.StringValue(), lexer_.NumberParts()));
         break;
     }
     Advance();
