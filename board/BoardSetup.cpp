@@ -118,6 +118,7 @@ void BombClearManager::ClearGrids() {
 
 void BombClearManager::Sort() {
   elementsArray = ElementGrid(row, column);
+  FitGridToView();
   engine::Transform* container = parent.get();
   const float width = container != nullptr ? container->rect().width : 0;
   const float side = column > 0 ? width / static_cast<float>(column) : 0;

@@ -90,6 +90,16 @@ class BombClearManager : public engine::ComponentOf<BombClearManager> {
   void ResetContentSize(float value);
   void PinchZoom();
 
+  // How the board sits in its scroll view. The round-end zoom grows the grid to this many times
+  // its scale; a grid built in a scroll view is at most as wide as leaves that zoom, and the
+  // board's frame around it, inside the view.
+  static constexpr float kRoundEndZoom = 1.2f;
+  static constexpr float kFrameMargin = 16;  // the frame drawn around the grid, in grid units
+  void FitGridToView();
+  // The scroll content takes the size of the grid as drawn (zoomed, with its frame), so the scroll
+  // view can bring every cell into view at every zoom. Runs every frame after the updates.
+  void FitContentToGrid();
+
   // The cells' common neighbour order: (x+1,y) (x-1,y) (x,y+1) (x,y-1) (x-1,y+1) (x-1,y-1) (x+1,y+1)
   // (x+1,y-1).
   static constexpr int kNeighbourOrder[8][2] = {{1, 0},  {-1, 0},  {0, 1}, {0, -1},
@@ -105,6 +115,7 @@ class BombClearManager : public engine::ComponentOf<BombClearManager> {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override { FitContentToGrid(); }
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
@@ -119,6 +130,7 @@ class BombClearManager : public engine::ComponentOf<BombClearManager> {
   };
   std::vector<SpreadFrame> spreadStack_;
   bool spreading_ = false;
+  float gridDesignWidth_ = 0;  // the grid container's width as the scene made it
 };
 
 }  // namespace bombclear

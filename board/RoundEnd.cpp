@@ -99,7 +99,7 @@ void BombClearManager::GameOverHandle(GameState state) {
     return;
   }
   // A short zoom of the board, then the round-end screen.
-  const engine::Vector3 zoomed = parent->localScale() * 1.2f;
+  const engine::Vector3 zoomed = parent->localScale() * kRoundEndZoom;
   engine::Ref<BombClearManager> self(this);
   engine::Tweens::Scale(*parent, zoomed, kZoomSeconds)->OnComplete([self, state] {
     if (!self || !self->parent) return;

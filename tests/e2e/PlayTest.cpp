@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "board/Defines.h"
+#include "engine/device/Screen.h"
 #include "engine/device/Vibration.h"
+#include "engine/ui/Canvas.h"
 #include "tests/e2e/GameFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace bombclear::e2e {
@@ -20,6 +24,35 @@ class PlayTest : public GameFixture {
     PlaceMines({{0, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}});
   }
 };
+
+// The rectangle an object covers as drawn, in window pixels from the top-left.
+struct Box {
+  float left, top, right, bottom;
+  bool Contains(const Box& inner, float slack = 0.5f) const {
+    return inner.left >= left - slack && inner.right <= right + slack && inner.top >= top - slack &&
+           inner.bottom <= bottom + slack;
+  }
+};
+Box BoxOf(const engine::GameObject& object) {
+  const engine::Canvas* canvas = nullptr;
+  for (const engine::GameObject* o = &object; canvas == nullptr && o != nullptr; o = o->parent()) {
+    canvas = o->GetComponent<engine::Canvas>();
+  }
+  engine::Vector2 corners[4];
+  object.transform().GetWorldCorners(corners);
+  Box box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const engine::Vector2& corner : corners) {
+    const engine::Vector2 p = canvas->rootCanvas()->WorldToScreen(corner);
+    const float y = static_cast<float>(engine::Screen::height()) - p.y;
+    box = {std::min(box.left, p.x), std::min(box.top, y), std::max(box.right, p.x), std::max(box.bottom, y)};
+  }
+  return box;
+}
+std::string Pinch(engine::Vector2 centre, float from, float to) {
+  std::ostringstream script;
+  script << "pinch " << centre.x << " " << centre.y << " " << from << " " << to << " 0.3\nwait 0.1\n";
+  return script.str();
+}
 
 TEST_F(PlayTest, TapDigsAndStartsTheClock) {
   ASSERT_EQ(board().curRunState, GameRunState::Start);
@@ -65,7 +98,9 @@ TEST_F(PlayTest, DragOfAHundredPixelsPansInsteadOfDigging) {
   for (const Case& c : {Case{100, false}, Case{99, true}}) {
     SCOPED_TRACE(c.distance);
     const int row = 4;
-    const engine::Vector2 from = CellPoint(row, 3);
+    // Whole pixels, so that the finger ends exactly that far from where it pressed.
+    const engine::Vector2 centre = CellPoint(row, 3);
+    const engine::Vector2 from{std::round(centre.x), std::round(centre.y)};
     std::ostringstream script;
     script << "drag " << from.x << " " << from.y << " " << from.x + c.distance << " " << from.y
            << " 0.2\nwait 0.6";
@@ -97,7 +132,7 @@ TEST_F(PlayTest, PinchZoomsTheGridWithinItsLimits) {
   const float zoomed = board().parent->localScale().x;
   EXPECT_GT(zoomed, 1.2f);
   EXPECT_LE(zoomed, 2.5f);
-  // Spreading by half the grid's width on screen (500 px here) raises the scale by one.
+  // Spreading by half the grid's width on screen (about 210 px here) raises the scale by one.
   Play(pinch(20, 520));
   Play(pinch(20, 520));
   EXPECT_FLOAT_EQ(board().parent->localScale().x, 2.5f);  // never past 2.5
@@ -105,6 +140,46 @@ TEST_F(PlayTest, PinchZoomsTheGridWithinItsLimits) {
   Play(pinch(520, 20));
   EXPECT_FLOAT_EQ(board().parent->localScale().x, 1.0f);  // never below 1
   EXPECT_EQ(Cell(5, 4).elementState, ElementState::NotOpened);
+}
+
+// At the largest pinch zoom the board is panned to each of its corners, and the corner cell, in
+// full view, takes a tap (a flag, in flag mode).
+TEST_F(PlayTest, AtTheLargestZoomEveryCornerCanBeBroughtIntoViewAndTapped) {
+  const engine::GameObject& view = *board().scrollView;
+  const Box shown = BoxOf(view);
+  const engine::Vector2 middle{(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
+  Play(Pinch(middle, 20, 520) + Pinch(middle, 20, 520));
+  ASSERT_FLOAT_EQ(board().parent->localScale().x, 2.5f);
+  board().FlagBlock(false);
+  struct Corner {
+    int x, y;
+    float towardsX, towardsY;  // which way the finger pulls the board
+  };
+  for (const Corner& c :
+       {Corner{0, 0, 1, 1}, Corner{0, 7, -1, 1}, Corner{9, 0, 1, -1}, Corner{9, 7, -1, -1}}) {
+    SCOPED_TRACE(testing::Message() << "corner " << c.x << "," << c.y);
+    std::ostringstream drag;
+    drag << "drag " << middle.x << " " << middle.y << " " << middle.x + 400 * c.towardsX << " "
+         << middle.y + 400 * c.towardsY << " 0.3\nwait 1";
+    Play(drag.str());
+    ASSERT_TRUE(shown.Contains(BoxOf(Cell(c.x, c.y).gameObject())));
+    Play("tap " + At(c.x, c.y) + "\nwait 0.1");
+    EXPECT_EQ(Cell(c.x, c.y).elementState, ElementState::Flaged);
+  }
+}
+
+// The round-end zoom grows the board to 1.2 times; at its height the board and its frame are still
+// inside the view.
+TEST_F(PlayTest, TheRoundEndZoomStaysInsideTheView) {
+  PlaceMines({{9, 7}});
+  Play("tap " + At(0, 0) + "\nwait 0.5");
+  ASSERT_EQ(board().curRunState, GameRunState::Over);
+  ASSERT_NEAR(board().parent->localScale().x, 1.2f, 0.03f);
+  const Box shown = BoxOf(*board().scrollView);
+  EXPECT_TRUE(shown.Contains(BoxOf(board().parent->gameObject())));
+  const engine::GameObject* frame = board().contentTransform->gameObject().Find("BoardBg");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(shown.Contains(BoxOf(*frame)));
 }
 
 TEST_F(PlayTest, WheelZoomsTheContent) {
