@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BombClearManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -21,7 +22,7 @@ class BoardBackdrop : public engine::ComponentOf<BoardBackdrop> {
 
  private:
   engine::Ref<engine::Transform> grid_;
-  float margin_ = 16;
+  float margin_ = BombClearManager::kFrameMargin;  // the room the board keeps for the frame
 };
 
 }  // namespace bombclear
