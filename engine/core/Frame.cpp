@@ -7,6 +7,7 @@
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
@@ -46,6 +47,7 @@ void RunHooks(Frame::Phase phase) {
 void Frame::Tick(float unscaledSeconds) {
   Time::Advance(unscaledSeconds);
   RunHooks(Phase::Input);
+  MainThreadQueue::Drain();
   Lifecycle::StartPendingAll();
   Lifecycle::UpdateAll();
   Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());

@@ -5,7 +5,8 @@
 namespace engine {
 
 // One frame of the engine, in a fixed order:
-//   time → Input hooks (events, pointer dispatch) → Start of new components → Update →
+//   time → Input hooks (events, pointer dispatch) → work posted from other threads
+//   (MainThreadQueue) → Start of new components → Update →
 //   tweens → AfterUpdate hooks (web requests, timers) → LateUpdate → deferred destroys →
 //   Render hooks.
 // The app calls Tick once per displayed frame; tests call it with fixed steps.

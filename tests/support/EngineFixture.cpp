@@ -4,6 +4,7 @@
 #include "engine/core/DestroyQueue.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,7 @@ namespace support {
 void EngineFixture::ResetEngine() {
   engine::Application::Reset();
   engine::Frame::ClearHooks();
+  engine::MainThreadQueue::Clear();
   engine::Tweens::KillAll();
   engine::SceneManager::Reset();
   engine::DestroyQueue::Flush();
