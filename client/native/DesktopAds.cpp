@@ -30,6 +30,7 @@ constexpr int kSortingOrder = 5000;
 constexpr Color kInk{0.12f, 0.14f, 0.19f, 1};
 constexpr Color kGold{1.0f, 0.76f, 0.16f, 1};
 constexpr Color kMuted{0.45f, 0.49f, 0.56f, 1};
+constexpr Color kPanel{0.04f, 0.45f, 0.47f, 1};  // native and floating ads: solid teal
 
 // One UI object under `parent`, its rectangle given by anchors and, beyond them, a size.
 GameObject* Box(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 size = {},
@@ -159,17 +160,17 @@ GameObject& DesktopAds::Layer() {
 
 void DesktopAds::ShowBanner(const std::string& placement) {
   if (banner_) return;
-  GameObject* banner = Box(&Layer(), "Banner", {0, 0}, {1, 0}, {0, 170});
+  // About the height of a phone's banner: 150 of the 1920 reference units.
+  GameObject* banner = Box(&Layer(), "Banner", {0, 0}, {1, 0}, {0, 150});
   banner->transform().SetPivot({0.5f, 0});
   Picture(banner, "w_pixel", {0.09f, 0.11f, 0.17f, 0.96f});
-  GameObject* badge = Box(banner, "Badge", {0, 0.5f}, {0, 0.5f}, {120, 120}, {90, 0});
+  GameObject* badge = Box(banner, "Badge", {0, 0.5f}, {0, 0.5f}, {104, 104}, {82, 0});
   Picture(badge, "w_button_warning");
-  Label(Box(badge, "Text", {0, 0}, {1, 1}), "AD", 44, Color::white());
-  Label(Box(banner, "Title", {0, 0.5f}, {1, 1}, {-420, 0}, {90, -6}), "Sample banner advertisement", 44,
+  Label(Box(badge, "Text", {0, 0}, {1, 1}), "AD", 40, Color::white());
+  Label(Box(banner, "Title", {0, 0.5f}, {1, 1}, {-200, 0}, {60, -4}), "Sample banner advertisement", 40,
         Color::white(), engine::TextAnchor::LowerLeft);
-  Label(Box(banner, "Info", {0, 0}, {1, 0.5f}, {-420, 0}, {90, 6}),
-        "simulated on the desktop · " + PlacementText(placement), 30, {0.7f, 0.75f, 0.85f, 1},
-        engine::TextAnchor::UpperLeft);
+  Label(Box(banner, "Info", {0, 0}, {1, 0.5f}, {-200, 0}, {60, 4}), "simulated · " + PlacementText(placement),
+        28, {0.7f, 0.75f, 0.85f, 1}, engine::TextAnchor::UpperLeft);
   banner_ = banner;
 }
 
@@ -205,7 +206,8 @@ void DesktopAds::ShowOverlay(Overlay kind, const std::string& placement, int32_t
   const bool video = kind == Overlay::Video;
   const auto settings = BuildSettings::Get("DesktopPlugin");
   GameObject* root = Box(&Layer(), video ? "Video" : "Interstitial", {0, 0}, {1, 1});
-  Picture(root, "w_dimmer", video ? Color{0, 0, 0, 0.9f} : Color::white());  // takes every pointer event
+  // Takes every pointer event; a video darkens the game more than a card does.
+  Picture(root, video ? "w_pixel" : "w_dimmer", video ? Color{0, 0, 0, 0.85f} : Color::white());
   auto* overlay = root->AddComponent<AdOverlay>();
   overlay->video = video;
   overlay->seconds = std::max(
@@ -265,7 +267,7 @@ void DesktopAds::ShowPanel(Panel panel, const std::string& placement, const std:
   const bool native = panel == Panel::Native;
   GameObject* box =
       Box(&Layer(), native ? "NativeAd" : "FloatAd", {c[0], 1 - c[1] - c[3]}, {c[0] + c[2], 1 - c[1]});
-  Picture(box, "w_toast", Color::white(), true);
+  Picture(box, "w_pixel", kPanel);
   Label(Box(box, "Label", {0, 0}, {1, 1}, {-24, -24}),
         std::string(native ? "Native ad" : "Float ad") + "\n" + PlacementText(placement), 34, Color::white());
   panels_[native ? 0 : 1] = box;

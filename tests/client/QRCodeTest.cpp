@@ -1,0 +1,154 @@
+// QR codes of addresses, read back by a real decoder (zbarimg), and the dialog that shows them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "client/ClientComponents.h"
+#include "client/native/NativeModule.h"
+#include "client/native/QRCodeDialog.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/localization/LocalizationComponents.h"
+#include "foundation/qrcode/QRCodeImage.h"
+#include "screens/ModMenu.h"
+#include "screens/ScreenComponents.h"
+#include "tests/client/ClientFixture.h"
+
+namespace PelPlugin::test {
+namespace {
+
+using engine::Color;
+using engine::Texture2D;
+
+// The image with a white border of four modules around it, as a scanner needs and as the dialog's
+// white panel gives it on screen.
+std::shared_ptr<Texture2D> WithQuietZone(const Texture2D& code, int pixelsPerModule) {
+  const int border = 4 * pixelsPerModule;
+  auto framed = std::make_shared<Texture2D>(code.width() + 2 * border, code.height() + 2 * border);
+  for (int y = 0; y < framed->height(); ++y) {
+    for (int x = 0; x < framed->width(); ++x) {
+      const bool inside =
+          x >= border && y >= border && x < border + code.width() && y < border + code.height();
+      framed->SetPixel(x, y, inside ? code.GetPixel(x - border, y - border) : Color::white());
+    }
+  }
+  return framed;
+}
+
+// What zbarimg reads in the picture, or "" when it finds no code.
+std::string Decode(const Texture2D& image, const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / "code.png";
+  if (!image.SavePng(file)) return "save failed";
+  const std::string command =
+      "zbarimg --quiet --raw -Sdisable -Sqrcode.enable '" + file.string() + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  char buffer[512];
+  while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+bool IsBlack(Color c) {
+  return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 1;
+}
+bool IsWhite(Color c) {
+  return c == Color::white();
+}
+
+class QRCodeTest : public ClientFixture {};
+
+TEST_F(QRCodeTest, AddressesDecodeBackToThemselves) {
+  for (const std::string url :
+       {"https://example.com/", "https://pay.example.org/order?id=42&user=a%20b",
+        "http://127.0.0.1:8080/ucenter/reset?lang=zh&token=ZXhhbXBsZQ==", "https://例え.jp/ページ"}) {
+    const auto code = QRCode::Encode(url, 20);
+    ASSERT_NE(code, nullptr) << url;
+    EXPECT_EQ(Decode(*WithQuietZone(*code, 20), dataDir.Path()), url);
+  }
+}
+
+TEST_F(QRCodeTest, TheImageIsTheModuleMatrixAloneTwentyPixelsAModule) {
+  const auto code = QRCode::Encode("https://example.com/", 20);
+  ASSERT_NE(code, nullptr);
+  // A version 1 or 2 symbol: 21 or 25 modules a side.
+  EXPECT_EQ(code->width(), code->height());
+  EXPECT_EQ(code->width() % 20, 0);
+  const int modules = code->width() / 20;
+  EXPECT_TRUE(modules == 21 || modules == 25) << modules;
+  // No quiet zone: the finder patterns' dark outer rings reach the image's corners.
+  for (auto [x, y] : {std::pair{0, 0}, {code->width() - 1, 0}, {0, code->height() - 1}, {19, 19}, {139, 0}}) {
+    EXPECT_TRUE(IsBlack(code->GetPixel(x, y))) << x << "," << y;
+  }
+  // Inside the dark ring of seven modules a light ring, a dark 3 × 3 centre, and a light
+  // separator after the seventh module.
+  EXPECT_TRUE(IsWhite(code->GetPixel(20, 20)));
+  EXPECT_TRUE(IsWhite(code->GetPixel(100, 20)));
+  EXPECT_TRUE(IsBlack(code->GetPixel(40, 40)));
+  EXPECT_TRUE(IsWhite(code->GetPixel(140, 0)));
+  // Every module is a whole 20 × 20 square of one colour.
+  for (int my = 0; my < modules; ++my) {
+    for (int mx = 0; mx < modules; ++mx) {
+      const Color first = code->GetPixel(mx * 20, my * 20);
+      ASSERT_TRUE(IsBlack(first) || IsWhite(first));
+      ASSERT_EQ(code->GetPixel(mx * 20 + 19, my * 20 + 19), first) << mx << "," << my;
+      ASSERT_EQ(code->GetPixel(mx * 20 + 7, my * 20 + 13), first) << mx << "," << my;
+    }
+  }
+}
+
+TEST_F(QRCodeTest, LevelLHoldsTheMostData) {
+  // 2953 bytes fit at level L in version 40, and no more.
+  EXPECT_NE(QRCode::Encode(std::string(2953, 'a'), 1), nullptr);
+  EXPECT_EQ(QRCode::Encode(std::string(2954, 'a'), 1), nullptr);
+}
+
+// The dialog on the game's real main stack, from its templates in the content directory.
+class QRCodeDialogTest : public ClientFixture {
+ protected:
+  void SetUp() override {
+    ClientFixture::SetUp();
+    engine::ComponentRegistry::RegisterEngineTypes();
+    bombclear::RegisterScreenComponents();
+    Localization::RegisterLocalizationComponents();
+    RegisterClientComponents();
+    engine::TemplateLoader::Install();
+    engine::GameObject* menu = engine::GameObject::Create("ModMenu");
+    menu->AddComponent<engine::Canvas>();
+    menu->AddComponent<bombclear::ModMenu>();
+    UseRecordingPlugin();
+    StartClient();
+    plugin->Answer(1, "{}");
+    calls.clear();
+  }
+};
+
+TEST_F(QRCodeDialogTest, InTvModeAPageOpensAsItsCodeOverTheDimmer) {
+  Client::Ins->Config->TVMode = true;
+  const std::string url = "https://example.com/feedback?id=7";
+  Client::Ins->Native->OpenNativeView(url);
+  EXPECT_TRUE(calls.empty()) << "the plug-in is not asked to open the page";
+  ASSERT_TRUE(QRCodeDialog::Ins);
+  const auto& pages = bombclear::ModMenu::Ins->Pages();
+  ASSERT_FALSE(pages.empty());
+  const auto& group = pages.back().Groups.back();
+  ASSERT_EQ(group->Items.size(), 2u);
+  EXPECT_EQ(group->Items[1].Instance->GetComponent<QRCodeDialog>(), QRCodeDialog::Ins.get());
+  ASSERT_TRUE(QRCodeDialog::Ins->imgQRCode);
+  const auto& texture = QRCodeDialog::Ins->imgQRCode->texture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width() % 20, 0);
+  EXPECT_EQ(Decode(*WithQuietZone(*texture, 20), dataDir.Path()), url);
+
+  QRCodeDialog::Ins->OnCloseClick();
+  Tick();
+  EXPECT_FALSE(QRCodeDialog::Ins);
+}
+
+}  // namespace
+}  // namespace PelPlugin::test
