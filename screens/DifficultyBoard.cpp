@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystemActions.h"
 #include "screens/ModMenu.h"
+#include "screens/ScreenServices.h"
 #include "screens/SliderController.h"
 
 namespace bombclear {
@@ -21,6 +22,7 @@ void DifficultyBoard::OnUIShow(const PelUI::UIArgs& args) {
   for (const engine::Ref<DifficultyItem>& item : difficultyItems) {
     if (item) item->ShowItem();
   }
+  ShowBanner();
 }
 
 void DifficultyBoard::OnSettingClick() {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystemActions.h"
 #include "screens/ModMenu.h"
+#include "screens/ScreenServices.h"
 #include "screens/UISprites.h"
 
 namespace bombclear {
@@ -20,6 +21,7 @@ void GameBoard::Show() {
 void GameBoard::OnUIShow(const PelUI::UIArgs& args) {
   SingleUiBehaviour::OnUIShow(args);
   if (bombCount) bombCount->SetIsShowThreeNum(true);
+  ShowBanner();
 }
 
 void GameBoard::Start() {

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "board/Defines.h"
+#include "client/Client.h"
+#include "client/ClientConfig.h"
 #include "engine/core/Log.h"
 #include "foundation/localization/LString.h"
 #include "foundation/localization/LanguageEnum.h"
@@ -56,6 +58,9 @@ void ModMenu::Start() {
   LString::Load_ScriptText();
   LString::Load_UIPrefabText();
   LString::Load_VeskText();
+  PelPlugin::Client* client = PelPlugin::Client::Create();
+  PelPlugin::Update::UpdateManager::Ins().Init(client->Config ? client->Config->VersionCode : 0);
+  client->Init([] {});  // the first screen does not wait for the modules
   if (Defines::FirstGame()) {
     Defines::SetCompleteDiff(1);
     Defines::SetCurDifficulty(2);

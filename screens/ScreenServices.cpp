@@ -1,5 +1,7 @@
 #include "screens/ScreenServices.h"
 
+#include "client/Client.h"
+#include "client/ads/AdsModule.h"
 #include "engine/core/Log.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "screens/GameBoard.h"
@@ -7,6 +9,14 @@
 #include "screens/audio/AudioManager.h"
 
 namespace bombclear {
+
+PelPlugin::AdsModule* Ads() {
+  return PelPlugin::Client::Ins ? PelPlugin::Client::Ins->Ads.get() : nullptr;
+}
+
+void ShowBanner() {
+  if (PelPlugin::AdsModule* ads = Ads()) ads->ShowBanner("");
+}
 
 void ScreenServices::ShowFace(const std::string& spriteName) {
   if (GameBoard::Ins) GameBoard::Ins->ShowFace(spriteName);
@@ -34,11 +44,24 @@ void ScreenServices::SetEffectsMute(bool mute) {
   AudioManager::SetEffectsMute(mute);
 }
 
-bool ScreenServices::IsVideoReady(const std::string&) {
-  return false;
+bool ScreenServices::IsVideoReady(const std::string& placement) {
+  PelPlugin::AdsModule* ads = Ads();
+  return ads != nullptr && ads->IsVideoReady(placement);
 }
 
-void ScreenServices::ShowInter(const std::string&, std::function<void()>, std::function<void()>) {}
+void ScreenServices::ShowInter(const std::string& placement, std::function<void()> onStart,
+                               std::function<void()> onFinish) {
+  PelPlugin::AdsModule* ads = Ads();
+  if (ads == nullptr) return;
+  ads->ShowInter(
+      placement,
+      [onStart = std::move(onStart)](PelPlugin::Data::Json::JObjectRef) {
+        if (onStart) onStart();
+      },
+      [onFinish = std::move(onFinish)](PelPlugin::Data::Json::JObjectRef) {
+        if (onFinish) onFinish();
+      });
+}
 
 std::string ScreenServices::Localize(const std::string& key) {
   return LocalizedUtil::T(key);

@@ -5,7 +5,17 @@
 
 #include "board/BoardServices.h"
 
+namespace PelPlugin {
+class AdsModule;
+}
+
 namespace bombclear {
+
+// The client's advertising module, or null while there is no client or it has not made its
+// modules yet. Screens call it whether or not the client has finished initialising.
+PelPlugin::AdsModule* Ads();
+// The banner, with the empty placement name, when there is an advertising module.
+void ShowBanner();
 
 // The board's outward calls in the running game: the in-game screen (GameBoard), the round-end
 // and revive dialogs, the audio manager's effects player, the client's advertising module, the

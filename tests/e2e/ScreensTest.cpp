@@ -8,6 +8,7 @@
 
 #include "board/Defines.h"
 #include "engine/core/Application.h"
+#include "engine/core/Scene.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "screens/DifficultyBoard.h"
@@ -61,6 +62,8 @@ TEST_F(FirstStartTest, LockedEntriesExplainThemselvesAndAnOpenOneStartsItsLevel)
   EXPECT_EQ(engine::PlayerPrefs::GetInt("_curDifficult", -1), 2);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("_maxDifficult", -1), 3);
   ASSERT_TRUE(DifficultyBoard::Ins);
+  // The list asked for the banner: the desktop plug-in shows its sample at the bottom.
+  EXPECT_NE(engine::SceneManager::PersistentScene().Find("DesktopAds(AUTO)/Banner"), nullptr);
   Play(TapEntry("Expert") + "\nwait 0.3");
   ASSERT_TRUE(TipPanel::Ins);
   EXPECT_EQ(TipPanel::Ins->tipText->text(), "Win a Normal game to unlock Hard");
