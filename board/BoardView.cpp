@@ -14,8 +14,16 @@ void BombClearManager::FitGridToView() {
   engine::ScrollRect* view = scrollView ? scrollView->GetComponent<engine::ScrollRect>() : nullptr;
   if (grid == nullptr || view == nullptr) return;
   if (gridDesignWidth_ <= 0) gridDesignWidth_ = grid->rect().width;
-  // At the height of the round-end zoom the grid and its frame just fit the view's width.
-  const float room = view->viewRect().rect().width / kRoundEndZoom - 2 * kFrameMargin;
+  // At the height of the round-end zoom the grid and its frame just fit the view, across and,
+  // for a board of more rows than columns in a view shorter than the screen, down as well (the
+  // grid's height follows its width in the proportion of its rows to its columns).
+  const engine::Rect shown = view->viewRect().rect();
+  float room = shown.width / kRoundEndZoom - 2 * kFrameMargin;
+  if (row > 0 && column > 0) {
+    const float down = (shown.height / kRoundEndZoom - 2 * kFrameMargin) * static_cast<float>(column) /
+                       static_cast<float>(row);
+    room = std::min(room, down);
+  }
   const float width = std::max(0.0f, std::min(gridDesignWidth_, room));
   if (width != grid->rect().width) grid->SetSizeWithCurrentAnchors(0, width);
 }

@@ -44,14 +44,17 @@ class BoardViewTest : public BoardFixture {
 };
 
 // The grid is no wider than lets the round-end zoom (1.2 times) show it and its 16-unit frame in
-// the view: 1040 / 1.2 − 32. A grid already narrower keeps its width.
+// the view: 1040 / 1.2 − 32 across; down, for this board of 10 rows of 8, (height / 1.2 − 32) ×
+// 8 / 10 (a view shorter than the board is tall). A grid already narrower keeps its width.
 TEST_F(BoardViewTest, GridLeavesRoomForTheRoundEndZoom) {
   struct Case {
-    float viewWidth, gridWidth;
+    float viewWidth, viewHeight, gridWidth;
   };
-  for (const Case& c : {Case{1040, 1040 / 1.2f - 32}, Case{2000, 1000}, Case{600, 600 / 1.2f - 32}}) {
-    SCOPED_TRACE(c.viewWidth);
-    board->scrollView->transform().SetSizeDelta({c.viewWidth, 1340});
+  for (const Case& c :
+       {Case{1040, 1340, 1040 / 1.2f - 32}, Case{2000, 2000, 1000}, Case{600, 1340, 600 / 1.2f - 32},
+        Case{2000, 1340, (1340 / 1.2f - 32) * 0.8f}, Case{1040, 1000, (1000 / 1.2f - 32) * 0.8f}}) {
+    SCOPED_TRACE(std::to_string(c.viewWidth) + " x " + std::to_string(c.viewHeight));
+    board->scrollView->transform().SetSizeDelta({c.viewWidth, c.viewHeight});
     StartRound(3);
     StartRound(0);  // a new size: the grid is built again
     EXPECT_NEAR(grid->rect().width, c.gridWidth, 1e-3);
