@@ -61,7 +61,8 @@ void EventSystem::OnDisable() {
   Frame::RemoveHook(hook_);
   hooked_ = false;
   if (g_current == this) g_current = nullptr;
-  for (auto& [id, data] : pointers_) {
+  for (auto& entry : pointers_) {
+    PointerEventData& data = entry.second;
     // Handlers must not wait forever for the end of a drag that can no longer come.
     if (data.dragging) Execute<IEndDragHandler>(data.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(data); });
   }

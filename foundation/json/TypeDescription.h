@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "foundation/json/JsonReader.h"
@@ -156,6 +157,13 @@ const TypeDescription& Describe();
 
 namespace Detail {
 
+template <class T, class Variant>
+struct IsAlternativeOf;
+template <class T, class... Types>
+struct IsAlternativeOf<T, std::variant<Types...>> : std::bool_constant<(std::is_same_v<T, Types> || ...)> {};
+template <class T>
+inline constexpr bool IsJsonValueType = IsAlternativeOf<T, JsonValue>::value;
+
 template <class T>
 TypeDescription* MakeDescription() {
   auto* d = new TypeDescription();
@@ -166,10 +174,17 @@ TypeDescription* MakeDescription() {
     d->write_scalar = [write](const void* value, JsonWriter& writer) {
       write(*static_cast<const T*>(value), writer);
     };
+    // Only the reader's own value types can match exactly. The test is made at compile time, as
+    // some compilers form this lambda for every T the enclosing function is made for.
     d->assign_exact = [](const JsonValue& json, void* target) {
-      if (const T* value = std::get_if<T>(&json)) {
-        *static_cast<T*>(target) = *value;
-        return true;
+      if constexpr (IsJsonValueType<T>) {
+        if (const T* value = std::get_if<T>(&json)) {
+          *static_cast<T*>(target) = *value;
+          return true;
+        }
+      } else {
+        (void)json;
+        (void)target;
       }
       return false;
     };

@@ -233,7 +233,10 @@ void UpdateManager::GotoPatchUpdate() {
 void UpdateManager::RunChain(const std::shared_ptr<DownloadChain>& chain) {
   const auto total = static_cast<std::int32_t>(chain->work.size());
   while (chain->next < chain->work.size()) {
-    const auto [name, patch] = chain->work[chain->next++];
+    // Named copies rather than structured bindings: the download's callbacks capture them.
+    const auto& entry = chain->work[chain->next++];
+    const std::string name = entry.first;
+    const Patch patch = entry.second;
     const auto counter = static_cast<std::int32_t>(chain->next);
 
     // The name becomes a path in the download directory: it must stay a plain file name there.

@@ -60,7 +60,8 @@ TEST(JsonAccessors, AsFamilyAnswersOnlyForItsKinds) {
   for (const KindCase& c : KindCases()) {
     for (const auto& [label, operation] : operations) {
       SCOPED_TRACE(c.label + " " + label);
-      std::string message = MessageOf([&] { operation(*c.token); });
+      const auto& run = operation;  // a named reference: lambdas cannot capture bindings everywhere
+      std::string message = MessageOf([&] { run(*c.token); });
       if (c.supported.count(label)) {
         EXPECT_EQ(message, "<no exception>");
       } else {

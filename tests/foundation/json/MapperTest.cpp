@@ -199,7 +199,8 @@ TEST_F(JsonMapperTest, Errors) {
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(MessageOf([&] { JsonMapper::ToObject<Record>(text); }), message);
+    const auto& input = text;  // a named reference: lambdas cannot capture bindings everywhere
+    EXPECT_EQ(MessageOf([&] { JsonMapper::ToObject<Record>(input); }), message);
   }
   JsonReader strict(std::string(R"({"nope":1})"));
   strict.SetSkipNonMembers(false);

@@ -169,7 +169,8 @@ TEST(JsonReader, Messages) {
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(MessageOf([&] { JToken::Parse(text); }), message);
+    const auto& input = text;  // a named reference: lambdas cannot capture bindings everywhere
+    EXPECT_EQ(MessageOf([&] { JToken::Parse(input); }), message);
   }
   // Well-formed text after the top-level value is not examined.
   EXPECT_EQ(JToken::Parse("[1] [")->ToString(), "[1]");
@@ -216,7 +217,8 @@ TEST(JsonReader, Escapes) {
   for (const auto& [literal, expected] : cases) {
     SCOPED_TRACE(literal);
     if (literal == R"('it''s')") {
-      EXPECT_EQ(MessageOf([&] { JToken::Parse("[" + literal + "]"); }), "Invalid token '34' in input string");
+      const std::string input = "[" + literal + "]";
+      EXPECT_EQ(MessageOf([&] { JToken::Parse(input); }), "Invalid token '34' in input string");
       continue;
     }
     JTokenRef array = JToken::Parse("[" + literal + "]");

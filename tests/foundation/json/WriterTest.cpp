@@ -197,8 +197,9 @@ TEST(JsonWriter, Validation) {
   for (const auto& [steps, message] : cases) {
     SCOPED_TRACE(message);
     JsonWriter writer;
+    const auto& run = steps;  // a named reference: lambdas cannot capture bindings everywhere
     EXPECT_EQ(MessageOf([&] {
-                for (const Step& step : steps) step(writer);
+                for (const Step& step : run) step(writer);
               }),
               message);
   }
@@ -280,8 +281,8 @@ TEST(JsonWriter, CompactTreeMatchesEventByEventWriting) {
   const char* texts[] = {
       R"({})",
       R"([[],{},[{}],{"":[]}])",
-      R"({"a":1,"b":-2147483648,"c":9223372036854775807,"d":1.5,"e":0.1,"f":1e300,"g":-0.0,)"
-      R"("h":true,"i":false,"j":null,"k":"t\"e\\x\n\u0001\u00e9\ud83d\ude00\u2028","l\"k":[1,[2,[3]]]})",
+      (R"({"a":1,"b":-2147483648,"c":9223372036854775807,"d":1.5,"e":0.1,"f":1e300,"g":-0.0,)"
+       R"("h":true,"i":false,"j":null,"k":"t\"e\\x\n\u0001\u00e9\ud83d\ude00\u2028","l\"k":[1,[2,[3]]]})"),
       R"([1.25,-139.99647366196132,47.501711909641266,3.4e38,1e-40,"",{"x":{"y":{"z":[]}}}])",
   };
   for (const char* text : texts) {
