@@ -32,8 +32,8 @@ class AdsScreenshotTest : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     if (HasFatalFailure()) return;
-    // What the start-up does once it creates the client.
-    Client::Create()->Init();
+    // The start-up made the client and started its modules.
+    ASSERT_TRUE(Client::Ins);
     Play("wait 0.1");
     ASSERT_TRUE(Client::IsInited());
     atlas = Texture2D::LoadFile(engine::Resources::ContentDirectory() / "Atlas" / "UI.png");
@@ -72,6 +72,8 @@ class AdsScreenshotTest : public GameFixture {
 
 TEST_F(AdsScreenshotTest, TheBannerIsAStripAcrossTheBottom) {
   const Color strip{0.09f, 0.11f, 0.17f, 1};
+  ads().HideBanner();  // the in-game screen asked for one when it was shown
+  Play("wait 0.1");
   const auto before = Shot("no-banner.png");
   ASSERT_NE(before, nullptr);
   EXPECT_FALSE(Near(before->GetPixel(535, 955), strip));
