@@ -74,6 +74,7 @@ void Client::OnApplicationPause(bool paused) {
 }
 
 void Client::RestartGame() {
+  if (gameObject().destroyRequested()) return;
   for (engine::Scene* scene : engine::SceneManager::LoadedScenes()) {
     if (scene == &engine::SceneManager::PersistentScene()) continue;
     for (const auto& root : scene->roots()) engine::GameObject::Destroy(root.get());

@@ -48,7 +48,8 @@ class Client final : public engine::ComponentOf<Client> {
   void Init(std::function<void()> cb = {});
   // Destroys every root object of the loaded scenes (not those kept across loads), then the
   // client, then loads "Gaming" afresh. The work is done at the end of the current frame, so the
-  // caller (a button of a screen that is about to go) returns first.
+  // caller (a button of a screen that is about to go) returns first. A second request before that
+  // (the client is on its way out already) changes nothing.
   void RestartGame();
   // Destroys the client's object at the end of the frame.
   void Destroy();

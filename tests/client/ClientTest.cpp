@@ -158,6 +158,19 @@ TEST_F(RestartTest, RestartingOftenLeavesOneClientAndTheSceneAfresh) {
   }
 }
 
+TEST_F(RestartTest, ASecondRequestInTheSameFrameLoadsTheSceneOnce) {
+  int loads = 0;
+  engine::SceneManager::RegisterScene("Gaming", [&loads](engine::Scene&) {
+    ++loads;
+    engine::GameObject::Create("ModMenu")->AddComponent<Starter>();
+  });
+  Client::Ins->RestartGame();
+  Client::Ins->RestartGame();
+  Tick(3);
+  EXPECT_EQ(loads, 1);
+  EXPECT_TRUE(Client::IsInited());
+}
+
 TEST_F(RestartTest, ObjectsKeptAcrossLoadsSurviveARestart) {
   engine::GameObject* kept = engine::GameObject::Create("GameCenter");
   engine::GameObject::DontDestroyOnLoad(kept);

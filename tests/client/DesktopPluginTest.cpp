@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <thread>
 
 #include "client/Client.h"
 #include "client/ads/AdsModule.h"
@@ -14,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -254,6 +259,46 @@ TEST_F(DesktopPluginTest, AnAnswerWhoseCallbackThrowsDoesNotStopTheOthers) {
   Tick();
   EXPECT_EQ(heard, (std::vector<std::string>{"second"}));
   EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(DesktopPluginTest, AWebViewOpensInTheBrowserWithTheAddressAsOneArgument) {
+  const auto opener = dataDir / "fake-opener";
+  const auto record = dataDir / "opened.txt";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string() << ".tmp'\nmv '"
+           << record.string() << ".tmp' '" << record.string() << "'\n";
+  }
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  engine::UrlOpener::SetProgram(opener.string());
+  const std::string url = "https://example.com/help page?a=1&b=$(id)";
+  Client::Ins->Native->OpenNativeView(url);  // not in TV mode: the plug-in opens it
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  engine::UrlOpener::SetProgram({});
+  std::ifstream in(record);
+  const std::string opened{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(opened, "1\n" + url + "\n");
+}
+
+TEST_F(DesktopPluginTest, VibrationShakesTheScreenAndPutsEverythingBack) {
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* board = engine::GameObject::Create("Board", canvas);
+  board->transform().SetAnchoredPosition({30, -40});
+  Tick();
+  Client::Ins->Native->Vibrator(200, 255);
+  engine::Time::SetTimeScale(0);  // frozen game time does not stop it
+  float furthest = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    Tick(1, 0.01f);
+    furthest = std::max(furthest, std::abs(board->transform().anchoredPosition().x - 30));
+    EXPECT_EQ(board->transform().anchoredPosition().y, -40);
+  }
+  EXPECT_GT(furthest, 4.0f);
+  Tick(30, 0.01f);
+  EXPECT_EQ(board->transform().anchoredPosition(), (engine::Vector2{30, -40}));
 }
 
 }  // namespace
