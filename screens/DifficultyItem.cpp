@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "foundation/localization/LString.h"
 #include "foundation/localization/LocalizedUtil.h"
+#include "screens/DifficultyBoard.h"
 #include "screens/GameBoard.h"
 #include "screens/ModMenu.h"
 #include "screens/TipPanel.h"
@@ -34,7 +35,11 @@ void DifficultyItem::OnClick() {
   if (ModMenu::Ins) ModMenu::Ins->BackTo(GameBoard::uiGroup, true);
   Defines::SetDifficulty(unlockIndex);
   if (!GameBoard::Ins) GameBoard::Show();
-  if (GameBoard::Ins) GameBoard::Ins->ReStartHandle();
+  if (GameBoard::Ins) {
+    GameBoard::Ins->ReStartHandle();
+  } else if (!DifficultyBoard::Ins) {
+    DifficultyBoard::Show();  // no in-game screen to show (its template is broken): back to the list
+  }
 }
 
 void DifficultyItem::RemapReferences(const engine::CloneMap& map) {

@@ -27,7 +27,8 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
   if (auto it = state.templates.find(path); it != state.templates.end()) return it->second.get();
   std::shared_ptr<GameObject> loaded = state.loader ? state.loader(path) : nullptr;
   if (loaded == nullptr) {
-    Log::Error("Resources: no template at \"", path, "\"");
+    // A file that is there but does not load has had its reason logged by the loader already.
+    if (!HasTemplate(path)) Log::Error("Resources: no template at \"", path, "\"");
     return nullptr;
   }
   GameObject* raw = loaded.get();

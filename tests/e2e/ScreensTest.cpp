@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "board/Defines.h"
+#include "engine/assets/AtlasLoader.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "screens/DifficultyBoard.h"
 #include "screens/GameBoard.h"
 #include "screens/ModMenu.h"
 #include "screens/TipPanel.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace bombclear::e2e {
 namespace {
@@ -132,6 +139,95 @@ TEST_F(ScreensTest, BackTwiceQuitsAndOnceOnlyShowsTheTip) {
   Play("key escape\nwait 0.5\nkey escape");
   EXPECT_TRUE(engine::Application::quitRequested());
   EXPECT_NE(LogText().find("Application: quit requested"), std::string::npos);
+}
+
+// The game started on a copy of its content that a case has damaged.
+class BadContentTest : public FirstStartTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(engine::Resources::ContentDirectory(), content.Path(),
+                          std::filesystem::copy_options::recursive);
+    Damage(content.Path());
+    engine::Resources::Clear();
+    engine::AtlasLoader::Clear();
+    engine::Resources::SetContentDirectory(content.Path());
+    FirstStartTest::SetUp();
+  }
+  void TearDown() override {
+    FirstStartTest::TearDown();
+    engine::Resources::SetContentDirectory({});
+    engine::Resources::Clear();
+    engine::AtlasLoader::Clear();
+  }
+  virtual void Damage(const std::filesystem::path& dir) = 0;
+  static void Write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  }
+  // The error lines of the log.
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    std::istringstream lines(LogText());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("[E]") != std::string::npos) out.push_back(line);
+    }
+    return out;
+  }
+  support::TempDir content{"bombclear-content"};
+};
+
+class BrokenInGameTemplate : public BadContentTest {
+  void Damage(const std::filesystem::path& dir) override {
+    Write(dir / "UI" / "GameBoard.json", "{\"name\": [1,");
+  }
+};
+
+TEST_F(BrokenInGameTemplate, TheListStaysAndSaysWhy) {
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  Play(TapEntry("Easy") + "\nwait 0.2");
+  EXPECT_FALSE(GameBoard::Ins);
+  EXPECT_TRUE(DifficultyBoard::Ins);  // the player is not left on an empty screen
+  const std::string log = LogText();
+  EXPECT_NE(log.find("template UI/GameBoard: "), std::string::npos);
+  EXPECT_NE(log.find("UIMod: no template at \"UI/GameBoard\"; nothing is shown"), std::string::npos);
+}
+
+class TextTableWithoutAKey : public BadContentTest {
+  void Damage(const std::filesystem::path& dir) override {
+    std::ifstream in(dir / "en" / "ScriptText.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("  \"UI_UNLOCK_HARD\"");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, text.find('\n', at) + 1 - at);
+    Write(dir / "en" / "ScriptText.json", text);
+  }
+};
+
+TEST_F(TextTableWithoutAKey, TheTipShowsTheKeyAndTheLogSaysWhichIsMissing) {
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  Play(TapEntry("Hard") + "\nwait 0.2");
+  ASSERT_TRUE(TipPanel::Ins);
+  EXPECT_EQ(TipPanel::Ins->tipText->text(), "UI_UNLOCK_HARD");
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("UI_UNLOCK_HARD"), std::string::npos);
+}
+
+class LanguageWithoutItsLayoutTexts : public BadContentTest {
+ protected:
+  LanguageWithoutItsLayoutTexts() { setenv("LC_ALL", "ko_KR.UTF-8", 1); }
+  ~LanguageWithoutItsLayoutTexts() override { unsetenv("LC_ALL"); }
+  void Damage(const std::filesystem::path& dir) override {
+    std::filesystem::remove(dir / "kr" / "UIPrefabText.json");
+  }
+};
+
+TEST_F(LanguageWithoutItsLayoutTexts, TheGameStartsInThatLanguageWithTheLabelsKeys) {
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  const auto* name = Find(DifficultyBoard::Ins.get(), "Levels/Easy/Open/Name")->GetComponent<engine::Text>();
+  EXPECT_EQ(name->text(), "UI_SETTING_EASY");
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors()[0].find("UIPrefabText"), std::string::npos);
+  Play(TapEntry("Hard") + "\nwait 0.2");  // the code's texts are there
+  EXPECT_EQ(TipPanel::Ins->tipText->text(), "보통 난이도에서 한 번 이기면 어려움이 열립니다");
 }
 
 }  // namespace
