@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Window.h"
 #include "screens/DifficultyBoard.h"
@@ -70,18 +72,33 @@ long ResidentKiB() {
   return -1;
 }
 
-struct Figures {
-  double median, p95, cpuMean;
+// One frame's wall time in its three steps: the engine's frame (input, updates, tweens), recording
+// the canvases, and drawing with presenting (when the frame changed).
+struct FrameTimes {
+  double tick, record, draw;
+  double total() const { return tick + record + draw; }
 };
 
-Figures Summarise(std::vector<double> wall, double cpuTotal) {
-  std::sort(wall.begin(), wall.end());
-  return {wall[wall.size() / 2] * 1e3, wall[wall.size() * 95 / 100] * 1e3, cpuTotal / wall.size() * 1e3};
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
-void Print(const char* name, const Figures& f) {
-  std::printf("%-34s median %6.3f ms  p95 %6.3f ms  cpu %6.3f ms   budget %.1f ms  (%.2fx of budget)\n", name,
-              f.median, f.p95, f.cpuMean, kBudgetMs, f.median / kBudgetMs);
+void Print(const char* name, const std::vector<FrameTimes>& frames, double cpuSeconds) {
+  std::vector<double> total, tick, record, draw;
+  for (const FrameTimes& f : frames) {
+    total.push_back(f.total());
+    tick.push_back(f.tick);
+    record.push_back(f.record);
+    draw.push_back(f.draw);
+  }
+  std::vector<double> sorted = total;
+  std::sort(sorted.begin(), sorted.end());
+  std::printf(
+      "%-30s median %6.3f ms  p95 %6.3f ms  cpu %6.3f ms  (frame %5.3f, record %5.3f, draw %5.3f)  "
+      "budget %.1f ms\n",
+      name, Median(total) * 1e3, sorted[sorted.size() * 95 / 100] * 1e3, cpuSeconds / frames.size() * 1e3,
+      Median(tick) * 1e3, Median(record) * 1e3, Median(draw) * 1e3, kBudgetMs);
 }
 
 }  // namespace
@@ -135,26 +152,48 @@ int main(int argc, char** argv) {
               "process start -> first frame", (firstFrame - processStart) * 1e3);
   std::printf("%-34s %.1f MiB\n", "resident memory at first frame", static_cast<double>(rssFirst) / 1024);
 
-  const auto run = [&](bool pan, bool forceDraw) {
-    engine::Transform& content = *board->contentTransform;
-    std::vector<double> wall;
+  engine::Transform& content = *board->contentTransform;
+  // Runs `frames` frames, calling `change` with the frame's number before each.
+  const auto run = [&](const char* name, const std::function<void(int)>& change) {
+    std::vector<FrameTimes> times;
     const double cpu0 = CpuSeconds();
     for (int i = 0; i < frames; ++i) {
       const double t0 = MonotonicSeconds();
-      if (pan) content.SetAnchoredPosition({120 * std::sin(i * 0.05f), 80 * std::cos(i * 0.07f)});
+      change(i);
       engine::Frame::Tick(1.0f / 60);
-      if (renderer.RecordCanvases() || forceDraw) {
+      const double t1 = MonotonicSeconds();
+      const bool changed = renderer.RecordCanvases();
+      const double t2 = MonotonicSeconds();
+      if (changed) {
         renderer.Submit();
         renderer.Present();
       }
-      wall.push_back(MonotonicSeconds() - t0);
+      times.push_back({t1 - t0, t2 - t1, MonotonicSeconds() - t2});
     }
-    content.SetAnchoredPosition({0, 0});
-    return Summarise(wall, CpuSeconds() - cpu0);
+    Print(name, times, CpuSeconds() - cpu0);
   };
-  Print("idle frame (unchanged, not drawn)", run(false, false));
-  Print("idle frame, drawn anyway", run(false, true));
-  Print("panning frame", run(true, false));
+  run("unchanged frame", [](int) {});
+  run("drawn frame (all recorded)", [&](int) { renderer.Invalidate(); });
+  run("panning frame (content moved)", [&](int i) {
+    content.SetAnchoredPosition({120 * std::sin(i * 0.05f), 80 * std::cos(i * 0.07f)});
+  });
+  content.SetAnchoredPosition({0, 0});
+  // A finger on the board moving to and fro, as a player pans: the hit tests of every move, the
+  // cell passing the drag to the scroll view, the view moving its content.
+  const engine::Vector2 centre{renderer.width() / 2.0f, renderer.height() / 2.0f};
+  const auto finger = [](engine::InputEvent::Type type, engine::Vector2 at) {
+    engine::InputEvent event;
+    event.type = type;
+    event.position = at;
+    engine::Input::Feed(event);
+  };
+  run("dragging frame (finger on board)", [&](int i) {
+    // Past the hundred pixels a cell waits for before it lets the board pan.
+    const engine::Vector2 at = centre + engine::Vector2{150 * std::sin(i * 0.05f), 120 * std::sin(i * 0.07f)};
+    finger(i == 0 ? engine::InputEvent::Type::PointerDown : engine::InputEvent::Type::PointerMove, at);
+  });
+  finger(engine::InputEvent::Type::PointerUp, centre);
+  engine::Frame::Tick(1.0f / 60);
 
   engine::SceneManager::Reset();
   bombclear::BoardServices::Set(nullptr);

@@ -43,6 +43,34 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Texture2D& pixels) {
   return texture;
 }
 
+// Whether every pixel is opaque: such a picture drawn untinted hides what lies below, and the
+// software renderer copies it several times faster than it blends it.
+bool AllOpaque(const Texture2D& pixels) {
+  const uint8_t* p = pixels.pixels();
+  const size_t n = static_cast<size_t>(pixels.width()) * pixels.height();
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+// Whether the texels x, y, w, h of `pixels` are all of one colour; that colour in `texel`.
+bool Uniform(const Texture2D& pixels, int x, int y, int w, int h, Color* texel) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > pixels.width() || y + h > pixels.height()) return false;
+  const auto* rows = pixels.pixels();
+  const auto at = [&](int i, int j) {
+    return rows + (static_cast<size_t>(y + j) * pixels.width() + x + i) * 4;
+  };
+  const uint8_t* first = at(0, 0);
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      if (std::memcmp(at(i, j), first, 4) != 0) return false;
+    }
+  }
+  *texel = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+  return true;
+}
+
 bool Near(float a, float b) {
   return std::abs(a - b) < 1e-3f;
 }
@@ -59,13 +87,19 @@ uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(Clamp(v, 0, 1) * 255));
 }
 
+uint32_t Pack(const Color& c) {
+  return uint32_t{ToByte(c.r)} << 24 | uint32_t{ToByte(c.g)} << 16 | uint32_t{ToByte(c.b)} << 8 | ToByte(c.a);
+}
+
 }  // namespace
 
 Renderer::Backend::~Backend() {
   for (auto& [path, f] : files) {
     if (f.texture != nullptr) SDL_DestroyTexture(f.texture);
   }
-  for (auto& [key, r] : resized) SDL_DestroyTexture(r.texture);
+  for (auto& [key, r] : resized) {
+    if (r.texture != nullptr) SDL_DestroyTexture(r.texture);
+  }
   for (auto& [id, u] : uploads) SDL_DestroyTexture(u.texture);
   if (renderer != nullptr && ownsRenderer) SDL_DestroyRenderer(renderer);
   if (surface != nullptr) SDL_FreeSurface(surface);
@@ -161,6 +195,30 @@ Renderer::FileTexture& Renderer::FileFor(const std::string& path) {
   return f;
 }
 
+Renderer::Resized& Renderer::ResizedFor(const ResizedKey& key, const Color* colour) {
+  if (backend_->lastResized != nullptr && backend_->lastResizedKey == key) return *backend_->lastResized;
+  Resized& r = backend_->resized[key];
+  backend_->lastResized = &r;
+  backend_->lastResizedKey = key;
+  if (r.texture != nullptr || r.uniform) return r;
+  Texture2D copy(key.width, key.height);
+  if (colour != nullptr) {
+    const uint8_t texel[4] = {ToByte(colour->r), ToByte(colour->g), ToByte(colour->b), ToByte(colour->a)};
+    uint8_t* p = copy.mutablePixels();
+    for (size_t i = 0; i < static_cast<size_t>(key.width) * key.height; ++i) std::memcpy(p + i * 4, texel, 4);
+  } else if (Uniform(*key.source, key.x, key.y, key.w, key.h, &r.texel)) {
+    r.uniform = true;
+    return r;
+  } else {
+    ResampleRect(*key.source, key.x, key.y, key.w, key.h, copy);
+  }
+  r.texture = MakeTexture(backend_->renderer, copy);
+  r.opaque = AllOpaque(copy);
+  r.bytes = static_cast<size_t>(key.width) * key.height * 4;
+  backend_->resizedBytes += r.bytes;
+  return r;
+}
+
 bool Renderer::DrawResized(FileTexture& file, const Vertex* v, const int* indices) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   if (!std::equal(indices, indices + 6, kQuad)) return false;
@@ -193,36 +251,36 @@ bool Renderer::DrawResized(FileTexture& file, const Vertex* v, const int* indice
   if (width <= 0 || height <= 0) return true;  // thinner than a pixel: nothing to draw
 
   void* sdlTexture = nullptr;
+  bool opaque = false;
+  Color color = v[0].color;
   Rect uv{0, 0, 1, 1};
   if (width == sx1 - sx0 && height == sy1 - sy0) {
     if (file.texture == nullptr) file.texture = MakeTexture(backend_->renderer, source);
     sdlTexture = file.texture;
     uv = {v[1].uv.x, v[0].uv.y, v[2].uv.x - v[1].uv.x, v[1].uv.y - v[0].uv.y};
   } else {
-    const Backend::ResizedKey key{&source, sx0, sy0, sx1 - sx0, sy1 - sy0, width, height};
-    if (backend_->lastResized == nullptr || !(backend_->lastResizedKey == key)) {
-      backend_->lastResized = &backend_->resized[key];
-      backend_->lastResizedKey = key;
+    ResizedKey key{&source, sx0, sy0, sx1 - sx0, sy1 - sy0, width, height, 0};
+    Resized* r = &ResizedFor(key, nullptr);
+    if (r->uniform) {
+      const Color& tint = v[0].color;
+      const Color c{r->texel.r * tint.r, r->texel.g * tint.g, r->texel.b * tint.b, r->texel.a * tint.a};
+      key.colour = Pack(c);
+      r->lastUsed = frameNumber_;
+      r = &ResizedFor(key, &c);
+      color = Color::white();  // in the copy already
     }
-    Resized& r = *backend_->lastResized;
-    if (r.texture == nullptr) {
-      Texture2D copy(width, height);
-      ResampleRect(source, key.x, key.y, key.w, key.h, copy);
-      r.texture = MakeTexture(backend_->renderer, copy);
-      r.bytes = static_cast<size_t>(width) * height * 4;
-      backend_->resizedBytes += r.bytes;
-    }
-    r.lastUsed = frameNumber_;
-    sdlTexture = r.texture;
+    r->lastUsed = frameNumber_;
+    sdlTexture = r->texture;
+    opaque = r->opaque && Pack(color) == 0xFFFFFFFFu;
   }
   if (sdlTexture == nullptr) return true;
   const Vertex snapped[4] = {
-      {{x0, y1}, {uv.x, uv.y}, v[0].color},
-      {{x0, y0}, {uv.x, uv.y + uv.height}, v[0].color},
-      {{x1, y0}, {uv.x + uv.width, uv.y + uv.height}, v[0].color},
-      {{x1, y1}, {uv.x + uv.width, uv.y}, v[0].color},
+      {{x0, y1}, {uv.x, uv.y}, color},
+      {{x0, y0}, {uv.x, uv.y + uv.height}, color},
+      {{x1, y0}, {uv.x + uv.width, uv.y + uv.height}, color},
+      {{x1, y1}, {uv.x + uv.width, uv.y}, color},
   };
-  Emit(sdlTexture, 0, snapped, 4, kQuad, 6);
+  Emit(sdlTexture, 0, opaque, snapped, 4, kQuad, 6);
   return true;
 }
 
@@ -240,16 +298,17 @@ void Renderer::DrawTriangles(const TextureRef& texture, const Vertex* vertices, 
   }
   void* sdlTexture = TextureFor(texture, nullptr);
   if (sdlTexture == nullptr && !texture.empty()) return;  // a texture that cannot be had draws nothing
-  Emit(sdlTexture, texture.pixels != nullptr ? texture.pixels->revision() : 0, vertices, vertexCount, indices,
-       indexCount);
+  Emit(sdlTexture, texture.pixels != nullptr ? texture.pixels->revision() : 0, false, vertices, vertexCount,
+       indices, indexCount);
 }
 
-void Renderer::Emit(void* sdlTexture, uint64_t revision, const Vertex* vertices, int vertexCount,
+void Renderer::Emit(void* sdlTexture, uint64_t revision, bool opaque, const Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount) {
   auto& batches = frame_.batches;
   auto& recorded = frame_.vertices;
-  if (batches.empty() || batches.back().texture != sdlTexture || batches.back().revision != revision) {
-    batches.push_back({sdlTexture, revision, recorded.size(), 0, frame_.indices.size(), 0});
+  if (batches.empty() || batches.back().texture != sdlTexture || batches.back().revision != revision ||
+      batches.back().opaque != opaque) {
+    batches.push_back({sdlTexture, revision, opaque, recorded.size(), 0, frame_.indices.size(), 0});
   }
   Batch& batch = batches.back();
   const int batchBase = static_cast<int>(recorded.size() - batch.firstVertex);
@@ -315,7 +374,7 @@ void Renderer::DropUnused() {
   for (auto it = resized.begin(); it != resized.end();) {
     const uint64_t unused = frameNumber_ - it->second.lastUsed;
     if (unused > kUnusedFramesKept || (backend_->resizedBytes > kResizedBytesKept && unused > 0)) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
       backend_->resizedBytes -= it->second.bytes;
       it = resized.erase(it);
       dropped = true;
@@ -330,16 +389,30 @@ void Renderer::DropUnused() {
   }
 }
 
+bool Renderer::CoveredByFirstQuad() const {
+  if (frame_.batches.empty() || !frame_.batches[0].opaque || frame_.vertices.size() < 4) return false;
+  // An opaque quad is one that DrawResized snapped to whole pixels: corners top-left, bottom-left,
+  // bottom-right, top-right.
+  const RecordedVertex* v = frame_.vertices.data();
+  const float w = static_cast<float>(frame_.width), h = static_cast<float>(frame_.height);
+  return v[0].x <= 0 && v[0].y <= 0 && v[2].x >= w && v[2].y >= h;
+}
+
 void Renderer::Submit() {
   static_assert(sizeof(RecordedVertex) == sizeof(SDL_Vertex));
   SDL_Renderer* r = backend_->renderer;
   const Color& clear = frame_.clear;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
-  SDL_RenderClear(r);
+  if (!CoveredByFirstQuad()) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+    SDL_RenderClear(r);
+  }
   const auto* vertices = reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data());
   for (const Batch& batch : frame_.batches) {
     if (batch.indexCount == 0) continue;
+    auto* texture = static_cast<SDL_Texture*>(batch.texture);
+    if (texture != nullptr)
+      SDL_SetTextureBlendMode(texture, batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(r, static_cast<SDL_Texture*>(batch.texture), vertices + batch.firstVertex,
                        static_cast<int>(batch.vertexCount), frame_.indices.data() + batch.firstIndex,
                        static_cast<int>(batch.indexCount));

@@ -68,6 +68,7 @@ class Renderer final : public RenderContext {
   struct Batch {
     void* texture;       // SDL_Texture*, null for plain colour
     uint64_t revision;   // of an in-memory texture's pixels
+    bool opaque;         // copied over what lies below instead of blended with it
     size_t firstVertex;  // the batch's indices count from here: SDL looks at every vertex it is given
     size_t vertexCount;
     size_t firstIndex;
@@ -89,6 +90,8 @@ class Renderer final : public RenderContext {
     bool SameAs(const RecordedFrame& other) const;
   };
   struct FileTexture;
+  struct ResizedKey;
+  struct ResizedHash;
   struct Resized;
 
   // The SDL texture for `texture` (made on first use); with `upload` false only its size is wanted.
@@ -99,8 +102,12 @@ class Renderer final : public RenderContext {
   // Draws an unrotated quad of a file texture from a copy resampled to its size on screen; false
   // when the quad is not one (rotated, mirrored, several colours, a texel rectangle off the grid).
   bool DrawResized(FileTexture& file, const Vertex* vertices, const int* indices);
-  void Emit(void* sdlTexture, uint64_t revision, const Vertex* vertices, int vertexCount, const int* indices,
-            int indexCount);
+  // The resampled copy for `key`, made on first use; with `colour`, a copy all of that colour.
+  Resized& ResizedFor(const ResizedKey& key, const Color* colour);
+  void Emit(void* sdlTexture, uint64_t revision, bool opaque, const Vertex* vertices, int vertexCount,
+            const int* indices, int indexCount);
+  // Whether the frame's first quad is opaque and covers the whole target: then nothing needs clearing.
+  bool CoveredByFirstQuad() const;
   // Drops the textures not drawn for a while; a frame drawn before may have used them.
   void DropUnused();
 

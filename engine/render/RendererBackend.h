@@ -21,10 +21,33 @@ struct Renderer::FileTexture {
   SDL_Texture* texture = nullptr;     // made when a quad needs the whole texture
 };
 
+// Parts of file textures resampled to the exact pixel size they are drawn at, so that a sprite
+// drawn unrotated is one unscaled copy: sharp, and what the software renderer copies fastest.
+struct Renderer::ResizedKey {
+  const Texture2D* source;
+  int x, y, w, h;     // texels of the source
+  int width, height;  // pixels on screen
+  uint32_t colour;    // of a part of one colour: the colour drawn (tint included), RGBA; else 0
+  bool operator==(const ResizedKey&) const = default;
+};
+struct Renderer::ResizedHash {
+  size_t operator()(const ResizedKey& k) const {
+    size_t h = std::hash<const void*>()(k.source);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ static_cast<size_t>(v);
+    h = h * 1000003u ^ k.colour;
+    return h;
+  }
+};
 struct Renderer::Resized {
   SDL_Texture* texture = nullptr;
   uint64_t lastUsed = 0;
   size_t bytes = 0;
+  bool opaque = false;  // every texel: drawn untinted, it is copied instead of blended
+  // Every texel of the part is one colour (a white pixel stretched into a bar): the copy is not
+  // made for this entry; copies of that colour times each tint are, which the software renderer
+  // blends several times faster than it blends a texture with a tint.
+  bool uniform = false;
+  Color texel;
 };
 
 struct Renderer::Backend {
@@ -40,21 +63,6 @@ struct Renderer::Backend {
     uint64_t lastUsed = 0;
   };
   std::unordered_map<uint64_t, Upload> uploads;
-  // Parts of file textures resampled to the exact pixel size they are drawn at, so that a sprite
-  // drawn unrotated is one unscaled copy: sharp, and what the software renderer copies fastest.
-  struct ResizedKey {
-    const Texture2D* source;
-    int x, y, w, h;     // texels of the source
-    int width, height;  // pixels on screen
-    bool operator==(const ResizedKey&) const = default;
-  };
-  struct ResizedHash {
-    size_t operator()(const ResizedKey& k) const {
-      size_t h = std::hash<const void*>()(k.source);
-      for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ static_cast<size_t>(v);
-      return h;
-    }
-  };
   std::unordered_map<ResizedKey, Resized, ResizedHash> resized;
   size_t resizedBytes = 0;
   // The copy drawn last: the cells of a board come one after the other at one size.

@@ -80,12 +80,13 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
-  // The list is not changed by what runs here: nothing but the tests below reads the scene.
+  // The list is as of now (rebuilt after any change), so it holds only graphics active and enabled
+  // in a scene, with their groups' verdict and their place on screen; nothing here changes it.
   const std::vector<Canvas::DrawItem>& items = Canvas::DrawList();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     const Graphic* g = it->graphic;
-    if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->gameObject().destroyRequested()) continue;
-    if (!TakesPointerEvents(it->canvas) || !g->groupsBlockRaycasts() || !g->Raycast(screenPoint)) continue;
+    if (!g->raycastTarget() || g->gameObject().destroyRequested() || !it->blocksRaycasts) continue;
+    if (!TakesPointerEvents(it->canvas) || !g->RaycastAt(screenPoint, it->localToScreen, it->rect)) continue;
     return {&g->gameObject(), screenPoint};
   }
   return {};

@@ -30,10 +30,13 @@ bool Graphic::groupsBlockRaycasts() const {
 bool Graphic::Raycast(Vector2 screenPoint) const {
   const Canvas* c = canvas();
   if (c == nullptr) return false;
-  const Affine2 toScreen = c->worldToScreenMatrix() * transform().LocalToWorld();
+  return RaycastAt(screenPoint, c->worldToScreenMatrix() * transform().LocalToWorld(), transform().rect());
+}
+
+bool Graphic::RaycastAt(Vector2 screenPoint, const Affine2& toScreen, const Rect& rect) const {
   // A rectangle scaled to nothing covers no point (its inverse would map everything to the origin).
   if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return false;
-  return transform().rect().Contains(toScreen.Inverse().Apply(screenPoint));
+  return rect.Contains(toScreen.Inverse().Apply(screenPoint));
 }
 
 }  // namespace engine

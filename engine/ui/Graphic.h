@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/PictureChanges.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -33,7 +34,10 @@ class Graphic : public Component {
 
   // Whether `screenPoint` falls inside this graphic's rectangle as drawn on screen (its transform's
   // scale and rotation included). False when it is drawn by no canvas.
-  virtual bool Raycast(Vector2 screenPoint) const;
+  bool Raycast(Vector2 screenPoint) const;
+  // The same with the map to the screen and the rectangle that the canvas walk found (the event
+  // system has them at hand for every graphic). A graphic of another shape overrides this.
+  virtual bool RaycastAt(Vector2 screenPoint, const Affine2& localToScreen, const Rect& rect) const;
   // Draws it; the context knows the canvas's mapping to the screen and the inherited alpha.
   virtual void Render(RenderContext& context) const = 0;
 

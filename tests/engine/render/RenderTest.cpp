@@ -127,6 +127,53 @@ TEST_F(RenderTest, SpritesDrawTheirTexelsScaledAndRotated) {
   ExpectColor(*frame, 75, 75, {1, 1, 0}, "rotated: yellow at the top right");
 }
 
+TEST_F(RenderTest, OpaqueAndOneColourSpritesBlendAsTheirTintSays) {
+  // Sprites stretched over 40 × 40 pixels, above a green box: an opaque picture is copied over
+  // what lies below, a picture of one colour becomes a block of that colour; a tint that is not
+  // opaque white makes either blend.
+  support::TempDir dir;
+  Texture2D picture(4, 2);  // left half: red and blue quadrants, right half: all white
+  for (int y = 0; y < 2; ++y) {
+    picture.SetPixel(0, y, {1, 0, 0, 1});
+    picture.SetPixel(1, y, {0, 0, 1, 1});
+    picture.SetPixel(2, y, {1, 1, 1, 1});
+    picture.SetPixel(3, y, {1, 1, 1, 1});
+  }
+  ASSERT_TRUE(picture.SavePng(dir / "atlas.png"));
+  const auto sprite = [&](engine::Rect rect) {
+    auto s = std::make_shared<engine::Sprite>();
+    s->texture = (dir / "atlas.png").string();
+    s->rect = rect;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    engine::Rect texels;
+    Color tint;
+    Color left, right;  // near its left and right edges
+  };
+  const Case cases[] = {
+      {"opaque, untinted", {0, 0, 2, 2}, {1, 1, 1, 1}, {1, 0, 0}, {0, 0, 1}},
+      {"opaque, half alpha", {0, 0, 2, 2}, {1, 1, 1, 0.5f}, {0.5f, 0.5f, 0}, {0, 0.5f, 0.5f}},
+      {"one colour, tinted blue", {2, 0, 2, 2}, {0, 0, 1, 1}, {0, 0, 1}, {0, 0, 1}},
+      {"one colour, tinted half red", {2, 0, 2, 2}, {1, 0, 0, 0.5f}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEngine();
+    canvas_ = GameObject::Create("Canvas");
+    canvas_->AddComponent<engine::Canvas>();
+    Box("Green", 0, 0, kSize, kSize, {0, 1, 0, 1});
+    GameObject* o = Box("Sprite", 30, 30, 40, 40, c.tint);
+    o->GetComponent<Image>()->SetSprite(sprite(c.texels));
+    auto frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    ExpectColor(*frame, 32, 50, c.left, "left edge");
+    ExpectColor(*frame, 67, 50, c.right, "right edge");
+    ExpectColor(*frame, 10, 10, {0, 1, 0}, "beside it");
+  }
+}
+
 TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
   GameObject* o = Box("Box", 0, 0, 10, 10, {1, 0, 0, 1});
   EXPECT_TRUE(renderer_->RecordCanvases());
