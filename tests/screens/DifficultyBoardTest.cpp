@@ -6,6 +6,7 @@
 #include "board/Defines.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "screens/DifficultyBoard.h"
 #include "screens/GameBoard.h"
 #include "screens/ModMenu.h"
@@ -113,6 +114,31 @@ TEST_F(DifficultyBoardTest, ChoosingALevelFromTheListOverTheRoundKeepsTheSameInG
   EXPECT_EQ(
       BombClearManager::Instance->elementsArray.columns() * BombClearManager::Instance->elementsArray.rows(),
       14 * 19);
+}
+
+class EveryLevelOpen : public DifficultyBoardTest {
+ protected:
+  EveryLevelOpen() {
+    progress = 4;
+    current = 4;
+  }
+};
+
+// Each entry tells the board it starts: columns × rows and the number of mines.
+TEST_F(EveryLevelOpen, EachEntryDescribesTheBoardItStarts) {
+  for (int level = 0; level < 4; ++level) {
+    SCOPED_TRACE(level);
+    if (!DifficultyBoard::Ins) DifficultyBoard::Show();
+    engine::GameObject* open = Entry(level)->Find("Open");
+    const std::string size = open->Find("Size")->GetComponent<engine::Text>()->text();
+    const std::string mines = open->Find("Mines")->GetComponent<engine::Text>()->text();
+    Click(Entry(level));
+    ASSERT_NE(BombClearManager::Instance, nullptr);
+    const BombClearManager& board = *BombClearManager::Instance;
+    EXPECT_EQ(size, std::to_string(board.column) + " × " + std::to_string(board.row));
+    EXPECT_EQ(mines, std::to_string(board.NumberOfMine));
+    DifficultyBoard::Show();
+  }
 }
 
 // A slider of the template with its options replaced by the four of the table below.
