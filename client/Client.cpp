@@ -36,6 +36,10 @@ void Client::Awake() {
 }
 
 void Client::Init(std::function<void()> cb) {
+  if (!modList.empty()) {
+    engine::Log::Error("[Client] Init called a second time; the modules exist already");
+    return;
+  }
   engine::Log::Info("客户端开始初始化");
   AddModule(Native);
   AddModule(Event);

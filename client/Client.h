@@ -44,7 +44,7 @@ class Client final : public engine::ComponentOf<Client> {
   static bool IsInited();
 
   // Creates the modules and runs their initialisation chain; `cb` (may be empty) is called once
-  // every module is initialised and readied, just before IsInited turns true.
+  // every module is initialised and readied, just before IsInited turns true. Runs once per client.
   void Init(std::function<void()> cb = {});
   // Destroys every root object of the loaded scenes (not those kept across loads), then the
   // client, then loads "Gaming" afresh. The work is done at the end of the current frame, so the

@@ -65,6 +65,16 @@ TEST_F(ClientTest, ModulesInitialiseInOrderAndTheEventModuleWaitsForTheInitAnswe
   EXPECT_EQ(client->Login->LoginData["openid"]->OptString(), "p1");
 }
 
+TEST_F(ClientTest, ASecondInitChangesNothing) {
+  UseRecordingPlugin();
+  Client* client = StartClient();
+  engine::LogCapture log;
+  client->Init();
+  EXPECT_EQ(client->modList.size(), 7u);
+  EXPECT_EQ(calls, (Calls{"setCallback", "init(1)"}));
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 TEST_F(ClientTest, AnInitAnswerThatIsNoObjectStillCompletesOnTheDefaults) {
   UseRecordingPlugin();
   Client* client = StartClient();
