@@ -189,11 +189,33 @@ bool Font::HasGlyph(char32_t c) {
   return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0;
 }
 
+namespace {
+
+// The line without control characters: a line break's carriage return has no glyph.
+std::string Printable(std::string_view utf8) {
+  std::string line;
+  line.reserve(utf8.size());
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) >= 0x20) line += c;
+  }
+  return line;
+}
+
+}  // namespace
+
+float Font::LineWidth(std::string_view utf8, int pixelSize, Weight weight) {
+  TTF_Font* font = FontAt(pixelSize, weight);
+  const std::string line = Printable(utf8);
+  int width = 0, height = 0;
+  if (font == nullptr || line.empty() || TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0) return 0;
+  return static_cast<float>(width);
+}
+
 void Font::DrawLine(std::string_view utf8, int pixelSize, Weight weight, Texture2D& into, int x, int y) {
-  if (utf8.empty()) return;
   TTF_Font* font = FontAt(pixelSize, weight);
   if (font == nullptr) return;
-  const std::string line(utf8);
+  const std::string line = Printable(utf8);
+  if (line.empty()) return;
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
   if (rendered == nullptr) return;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

@@ -26,8 +26,12 @@ class Font {
   static float Advance(char32_t c, int pixelSize, Weight weight);
   static float LineHeight(int pixelSize, Weight weight);
   static bool HasGlyph(char32_t c);
+  // The width of a line as DrawLine draws it: the font's kerning and sub-pixel positions make it a
+  // little more than the sum of the glyphs' advances on a long line.
+  static float LineWidth(std::string_view utf8, int pixelSize, Weight weight);
   // Draws one line of UTF-8 text in white into `into` with its left edge at x and its top at y
-  // (pixels), blending over what is there; the glyphs' coverage becomes alpha.
+  // (pixels), blending over what is there; the glyphs' coverage becomes alpha. Control characters
+  // (the carriage return of a line break) draw nothing.
   static void DrawLine(std::string_view utf8, int pixelSize, Weight weight, Texture2D& into, int x, int y);
 
   // Closes every font (tests, shut-down).

@@ -92,10 +92,15 @@ void Text::Render(RenderContext& context) const {
   if (!r.texture || r.text != text_ || r.pixelSize != pixelSize || r.wrapWidth != wrapWidth ||
       r.column != Column(alignment_) || r.lineSpacing != lineSpacing_ || r.style != style_) {
     if (!Font::Available()) return;
-    const std::vector<TextLine> lines = Lines(text_, pixelSize, weight, wrap, wrapWidth);
+    std::vector<TextLine> lines = Lines(text_, pixelSize, weight, wrap, wrapWidth);
     const float lineHeight = Font::LineHeight(pixelSize, weight);
     float widest = 0;
-    for (const TextLine& line : lines) widest = std::max(widest, line.width);
+    for (TextLine& line : lines) {
+      // Drawn, a line may come out wider than its glyphs' advances add up to.
+      const std::string_view drawn = std::string_view(text_).substr(line.begin, line.end - line.begin);
+      line.width = std::max(line.width, Font::LineWidth(drawn, pixelSize, weight));
+      widest = std::max(widest, line.width);
+    }
     const int width = static_cast<int>(std::ceil(widest)) + 1;
     const int height = static_cast<int>(std::ceil(BlockHeight(lines.size(), lineHeight, lineSpacing_)));
     if (!r.texture) r.texture = std::make_shared<Texture2D>(width, height);

@@ -226,6 +226,31 @@ TEST_F(RenderTest, TextDrawsGlyphsOfEveryLanguageInItsColour) {
   EXPECT_EQ(frame->GetPixel(50, 50).r, 0.0f);
 }
 
+TEST_F(RenderTest, CarriageReturnsDrawNoGlyph) {
+  GameObject* o = GameObject::Create("Text", canvas_);
+  o->transform().SetSizeDelta({kSize, kSize});
+  auto* text = o->AddComponent<engine::Text>();
+  text->SetFontSize(12);
+  text->SetColor({0, 1, 0, 1});
+  struct Case {
+    const char* text;
+    const char* same;  // drawn exactly as this
+  };
+  // A table line break is a carriage return and a line feed; the return has no glyph to draw.
+  for (const Case& c : {Case{"ab\r\ncd", "ab\ncd"}, Case{"ab\rcd", "abcd"}}) {
+    text->SetText(c.same);
+    auto expected = Frame();
+    text->SetText(c.text);
+    auto drawn = Frame();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) differing += drawn->GetPixel(x, y) == expected->GetPixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << c.same;
+  }
+}
+
 TEST(Resample, AreaAverageAndNoBleedFromNeighbours) {
   Texture2D source(6, 2);
   // Texels 1..4 of both rows: white, black, white, black; 0 and 5 red neighbours.
