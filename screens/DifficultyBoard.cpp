@@ -6,8 +6,10 @@
 #include "engine/core/CloneRemap.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystemActions.h"
+#include "screens/GuideBoard.h"
 #include "screens/ModMenu.h"
 #include "screens/ScreenServices.h"
+#include "screens/SettingsOutBoard.h"
 #include "screens/SliderController.h"
 
 namespace bombclear {
@@ -26,11 +28,11 @@ void DifficultyBoard::OnUIShow(const PelUI::UIArgs& args) {
 }
 
 void DifficultyBoard::OnSettingClick() {
-  engine::Log::Info("DifficultyBoard: the menu settings dialog is not part of this build yet");
+  SettingsOutBoard::Show();
 }
 
 void DifficultyBoard::OnHelpClick() {
-  engine::Log::Info("DifficultyBoard: the guide is not part of this build yet");
+  GuideBoard::Show();
 }
 
 void DifficultyBoard::RemapReferences(const engine::CloneMap& map) {

@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystemActions.h"
 #include "screens/ModMenu.h"
+#include "screens/PauseBoard.h"
 #include "screens/ScreenServices.h"
+#include "screens/SettingsBoard.h"
 #include "screens/UISprites.h"
 
 namespace bombclear {
@@ -86,12 +88,12 @@ bool GameBoard::PauseUnlessOver() {
 
 void GameBoard::OnSettingClick() {
   if (!PauseUnlessOver()) return;
-  engine::Log::Info("GameBoard: the pause dialog is not part of this build yet");
+  PauseBoard::Show();
 }
 
 void GameBoard::OnDifficultClick() {
   if (!PauseUnlessOver()) return;
-  engine::Log::Info("GameBoard: the in-game settings dialog is not part of this build yet");
+  SettingsBoard::Show();
 }
 
 void GameBoard::Flag() {

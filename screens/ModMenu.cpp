@@ -13,6 +13,7 @@
 #include "foundation/storage/PlayerPrefsAES.h"
 #include "foundation/update/UpdateManager.h"
 #include "screens/DifficultyBoard.h"
+#include "screens/GuideBoard.h"
 
 namespace bombclear {
 namespace {
@@ -65,8 +66,10 @@ void ModMenu::Start() {
     Defines::SetCompleteDiff(1);
     Defines::SetCurDifficulty(2);
     Defines::SetMaxDifficulty(3);
+    GuideBoard::Show();
+  } else {
+    DifficultyBoard::Show();
   }
-  DifficultyBoard::Show();
 }
 
 void ModMenu::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "screens/BackKeys.h"
 #include "screens/BoardBackdrop.h"
 #include "screens/CommonTip.h"
+#include "screens/DialogComponents.h"
 #include "screens/DifficultyBoard.h"
 #include "screens/FullScreen.h"
 #include "screens/GameBoard.h"
@@ -68,6 +69,7 @@ void RegisterScreenComponents() {
   RegisterBackKeys();
   GameBoard::Register();
   DifficultyBoard::Register();
+  RegisterDialogComponents();
   TipPanel::Register();
   CommonTip::Register();
   WaitTip::Register();

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "screens/GameBoard.h"
+#include "screens/GameOverBoard.h"
 #include "screens/UISprites.h"
+#include "screens/WatchAdVideoBoard.h"
 #include "screens/audio/AudioManager.h"
 
 namespace bombclear {
@@ -31,10 +33,12 @@ void ScreenServices::SetBombCount(int count) {
 }
 
 void ScreenServices::ShowGameOverBoard(const std::string& resultText, const std::string& bestTimeText) {
-  engine::Log::Info("round over: ", resultText, ", best time ", bestTimeText);
+  GameOverBoard::Show(resultText, bestTimeText);
 }
 
-void ScreenServices::ShowWatchAdVideoBoard() {}
+void ScreenServices::ShowWatchAdVideoBoard() {
+  WatchAdVideoBoard::Show();
+}
 
 void ScreenServices::PlayEffect(const std::string& clipPath) {
   AudioManager::PlayEffect(clipPath);

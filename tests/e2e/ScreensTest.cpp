@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "screens/DifficultyBoard.h"
 #include "screens/GameBoard.h"
+#include "screens/GameOverBoard.h"
+#include "screens/GuideBoard.h"
 #include "screens/ModMenu.h"
 #include "screens/TipPanel.h"
 #include "tests/e2e/GameFixture.h"
@@ -55,10 +57,21 @@ class ScreensTest : public GameFixture {
   }
 };
 
-// A first start: the values a first game stores, the list with the levels above Normal locked.
+// A first start: the values a first game stores, the guide read through to its end, then the list
+// with the levels above Normal locked.
 class FirstStartTest : public ScreensTest {
  protected:
   FirstStartTest() { enterFirstLevel = false; }
+  void SetUp() override {
+    ScreensTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(GuideBoard::Ins);
+    ASSERT_FALSE(DifficultyBoard::Ins);
+    for (const char* page : {"Page1/Next", "Page2/Next"}) {
+      Play("tap " + AtObject(*Find(GuideBoard::Ins.get(), page)) + "\nwait 0.2");
+    }
+    EXPECT_NE(LogText().find("页面：2"), std::string::npos);
+  }
   std::string TapEntry(const char* name) const {
     return "tap " + AtObject(*Find(DifficultyBoard::Ins.get(), std::string("Levels/") + name));
   }
@@ -99,7 +112,9 @@ TEST_F(FirstStartTest, AWonRoundStoresTheBestTimeAndUnlocksTheNextLevel) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("_completeDiff", -1), 2);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("_normalBestTime", -1), 3);
   EXPECT_EQ(GameBoard::Ins->btnReStartImg->spriteName(), "i_emoji_win");
-  EXPECT_NE(LogText().find("round over: Well done! The board is clear, best time 00:03"), std::string::npos);
+  ASSERT_TRUE(GameOverBoard::Ins);
+  EXPECT_EQ(GameOverBoard::Ins->resultText->text(), "Well done! The board is clear");
+  EXPECT_EQ(GameOverBoard::Ins->bestTimeText->text(), "00:03");
   Play("wait 2");
   EXPECT_FLOAT_EQ(board().curCountDown, 3);  // the clock stopped at the win
   // The list, shown again, has Hard open now.

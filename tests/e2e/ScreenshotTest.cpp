@@ -5,6 +5,7 @@
 
 #include "engine/assets/AtlasLoader.h"
 #include "engine/assets/Resources.h"
+#include "screens/ModMenu.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace bombclear::e2e {
@@ -85,8 +86,10 @@ TEST_F(ScreenshotTest, FreshBoardShowsEveryCellCovered) {
 
 TEST_F(ScreenshotTest, FinishedBoardShowsOpenedCellsNumbersAndTheMine) {
   PlaceMines({{9, 7}});
-  Play("tap " + At(0, 0) + "\nwait 1.2\nscreenshot " + (dataDir / "won.png").string());
+  Play("tap " + At(0, 0) + "\nwait 1.2");
   ASSERT_EQ(board().curRunState, GameRunState::Over);
+  ModMenu::Ins->Back(true);  // the round-end dialog, dimming the board, goes; the board stays as it ended
+  Play("wait 0.1\nscreenshot " + (dataDir / "won.png").string());
   auto frame = Texture2D::LoadFile(dataDir / "won.png");
   ASSERT_NE(frame, nullptr);
   const Color covered = art.CentreOf("f_block");

@@ -15,6 +15,7 @@
 #include "foundation/storage/PlayerPrefsAES.h"
 #include "screens/DifficultyBoard.h"
 #include "screens/FullScreen.h"
+#include "screens/GuideBoard.h"
 #include "screens/ModMenu.h"
 #include "screens/ScreenFit.h"
 #include "screens/TipPanel.h"
@@ -52,7 +53,7 @@ TEST_P(StartUpLanguageTest, StoredChoiceElseTheDeviceLanguageElseEnglish) {
   EXPECT_EQ(Localization::Language(), c.expected);
   EXPECT_EQ(LocalizedUtil::T("UI_SETTING_EASY"), c.easy);
   EXPECT_EQ(capture->Errors().size(), c.logsError ? 1u : 0u);
-  EXPECT_TRUE(DifficultyBoard::Ins);  // whatever the language, the game starts
+  EXPECT_TRUE(GuideBoard::Ins);  // whatever the language, a first game starts with the guide
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +75,8 @@ TEST_F(FirstStartTest, StoresTheFirstGameValuesAndTheHighestLevel) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("_curDifficult", -1), 2);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("_maxDifficult", -1), 3);
   EXPECT_EQ(Localization::Language(), LanguageEnum::en);
+  EXPECT_TRUE(GuideBoard::Ins);
+  EXPECT_FALSE(DifficultyBoard::Ins);
 }
 
 TEST_F(FirstStartTest, DestroyingTheMainStackEmptiesTheTextTables) {

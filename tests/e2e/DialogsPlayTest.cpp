@@ -1,0 +1,198 @@
+// The dialogs around a round, played as a player plays them: the revive offer taken and declined,
+// pause and a new level, the sound switch, and a language change that restarts the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "board/Defines.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/Localization.h"
+#include "foundation/storage/PlayerPrefsAES.h"
+#include "screens/DifficultyBoard.h"
+#include "screens/GameBoard.h"
+#include "screens/GameOverBoard.h"
+#include "screens/GuideBoard.h"
+#include "screens/ModMenu.h"
+#include "screens/PauseBoard.h"
+#include "screens/SettingsBoard.h"
+#include "screens/SettingsOutBoard.h"
+#include "screens/WatchAdVideoBoard.h"
+#include "screens/audio/AudioManager.h"
+#include "tests/e2e/GameFixture.h"
+
+namespace bombclear::e2e {
+namespace {
+
+using PelPlugin::Localization::LanguageEnum;
+
+// Taps on the dialogs' widgets, and the game's log file.
+class DialogsFlowTest : public GameFixture {
+ protected:
+  std::string Tap(const engine::Component* screen, const std::string& path) {
+    engine::GameObject* object = Find(screen, path);
+    return object != nullptr ? "tap " + AtObject(*object) + "\n" : "";
+  }
+
+  std::string Log() const {
+    std::ifstream in(dataDir / "bombclear.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+// Difficulty 0 with a mine at (0, 0), one at (9, 7) and a wall across row 6.
+class DialogsPlayTest : public DialogsFlowTest {
+ protected:
+  void SetUp() override {
+    DialogsFlowTest::SetUp();
+    if (HasFatalFailure()) return;
+    PlaceMines({{0, 0}, {9, 7}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}});
+  }
+
+  // A round running for more than five seconds, then a dig on the mine at (0, 0): the revive offer.
+  void DigAMineLate() { Play("tap " + At(3, 4) + "\nwait 6.2\ntap " + At(0, 0) + "\nwait 0.1"); }
+};
+
+TEST_F(DialogsPlayTest, ReviveWatchedToTheEndFlagsTheMineAndPlayGoesOn) {
+  DigAMineLate();
+  ASSERT_TRUE(WatchAdVideoBoard::Ins);
+  EXPECT_EQ(board().curRunState, GameRunState::Pause);
+  Play(Tap(WatchAdVideoBoard::Ins.get(), "Panel/Watch") + "wait 1\nscreenshot " +
+       (dataDir / "video.png").string());
+  EXPECT_EQ(engine::Time::timeScale(), 0);  // the game stands still while the video plays
+  EXPECT_TRUE(WatchAdVideoBoard::Ins);
+  Play("wait 5");  // the simulated video runs five seconds and answers "Status" true
+  EXPECT_FALSE(WatchAdVideoBoard::Ins);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(Cell(0, 0).elementTag, ElementTag::FlagBombReal);
+  EXPECT_EQ(Cell(0, 0).elementState, ElementState::Flaged);
+  EXPECT_EQ(board().curRunState, GameRunState::Runing);
+  EXPECT_FALSE(AudioManager::Ins->MusicPlayer->Source()->mute());
+  const float clock = board().curCountDown;
+  Play("tap " + At(2, 2) + "\nwait 1.1");
+  EXPECT_EQ(Cell(2, 2).elementState, ElementState::Opened);  // play goes on
+  EXPECT_GT(board().curCountDown, clock);
+  EXPECT_NE(Log().find("摸到炸弹"), std::string::npos);
+}
+
+TEST_F(DialogsPlayTest, ReviveDeclinedEndsTheRoundLost) {
+  DigAMineLate();
+  ASSERT_TRUE(WatchAdVideoBoard::Ins);
+  Play("wait 3.1\n" + Tap(WatchAdVideoBoard::Ins.get(), "Panel/Close") + "wait 1.2");
+  EXPECT_FALSE(WatchAdVideoBoard::Ins);
+  EXPECT_EQ(board().curRunState, GameRunState::Over);
+  EXPECT_EQ(Cell(0, 0).elementTag, ElementTag::Bomb);
+  ASSERT_TRUE(GameOverBoard::Ins);
+  EXPECT_EQ(GameOverBoard::Ins->resultText->text(), "Boom! You hit a mine");
+  EXPECT_EQ(GameOverBoard::Ins->bestTimeText->text(), "--");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_easyBestTime", -1), -1);  // a loss sets no record
+  Play("screenshot " + (dataDir / "lost.png").string());
+}
+
+TEST_F(DialogsPlayTest, ReviveLeftAloneDeclinesItself) {
+  DigAMineLate();
+  ASSERT_TRUE(WatchAdVideoBoard::Ins);
+  Play("wait 12.6");  // about eleven seconds, then the second of the board's zoom
+  EXPECT_FALSE(WatchAdVideoBoard::Ins);
+  EXPECT_TRUE(GameOverBoard::Ins);
+  EXPECT_EQ(board().curRunState, GameRunState::Over);
+}
+
+TEST_F(DialogsPlayTest, PauseThenNewGameChoosesAnotherLevelOnTheSameInGameScreen) {
+  Play("tap " + At(3, 4) + "\nwait 0.2");
+  GameBoard* screen = GameBoard::Ins.get();
+  ASSERT_NE(screen, nullptr);
+  Play(Tap(screen, "Header/Row/Pause") + "wait 0.2");
+  ASSERT_TRUE(PauseBoard::Ins);
+  EXPECT_EQ(board().curRunState, GameRunState::Pause);
+  Play(Tap(PauseBoard::Ins.get(), "Panel/NewGame") + "wait 0.2");
+  EXPECT_FALSE(PauseBoard::Ins);
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  Play(Tap(DifficultyBoard::Ins.get(), "Levels/Normal") + "wait 0.2");
+  EXPECT_EQ(GameBoard::Ins.get(), screen);
+  EXPECT_FALSE(DifficultyBoard::Ins);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_difficulty", -1), 1);
+  EXPECT_EQ(board().curRunState, GameRunState::Start);
+  EXPECT_EQ(board().row * board().column, 14 * 19);  // level 1: 14 columns, 19 rows, 30 mines
+  EXPECT_EQ(board().NumberOfMine, 30);
+}
+
+TEST_F(DialogsPlayTest, PauseResumeLetsTheClockRunOn) {
+  Play("tap " + At(3, 4) + "\nwait 2.1");
+  Play(Tap(GameBoard::Ins.get(), "Header/Row/Pause") + "wait 3");
+  const float paused = board().curCountDown;
+  Play("wait 2");
+  EXPECT_EQ(board().curCountDown, paused);  // the clock stands while paused
+  Play(Tap(PauseBoard::Ins.get(), "Panel/Resume") + "wait 2.1");
+  EXPECT_EQ(board().curRunState, GameRunState::Runing);
+  EXPECT_GE(board().curCountDown, paused + 2);
+}
+
+TEST_F(DialogsPlayTest, SoundSwitchSilencesTheEffects) {
+  struct Case {
+    bool soundOn;
+    int voices;
+  };
+  int cell = 0;
+  for (const Case& c : {Case{true, 1}, Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.soundOn);
+    Play(Tap(GameBoard::Ins.get(), "Header/Row/Settings") + "wait 0.2");
+    ASSERT_TRUE(SettingsBoard::Ins);
+    if (SettingsBoard::Ins->soundToggle->isOn() != c.soundOn) {
+      Play(Tap(SettingsBoard::Ins.get(), "Panel/Sound/Switch") + "wait 0.1");
+    }
+    Play(Tap(SettingsBoard::Ins.get(), "Panel/OK") + "wait 0.1");
+    EXPECT_FALSE(SettingsBoard::Ins);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("_sound_on", -1), c.soundOn ? 1 : 0);
+    AudioManager::Ins->MusicPlayer->Source()->Stop();
+    Play("press " + At(8, cell++) + "\nwait 0.02");  // a press on a covered cell plays the key tone
+    EXPECT_EQ(AudioManager::Ins->MusicPlayer->Source()->playingVoiceCount(), c.voices);
+    Play("release\nwait 0.2");
+  }
+}
+
+// The player changes the language in the menu settings: the game restarts and comes back in it.
+class LanguageChangeTest : public DialogsFlowTest {
+ protected:
+  LanguageChangeTest() { enterFirstLevel = false; }
+};
+
+TEST_F(LanguageChangeTest, ConfirmingAnotherLanguageRestartsTheGameInIt) {
+  // A first game: through the guide's two pages to the difficulty list.
+  ASSERT_TRUE(GuideBoard::Ins);
+  Play(Tap(GuideBoard::Ins.get(), "Page1/Next") + "wait 0.2");
+  Play(Tap(GuideBoard::Ins.get(), "Page2/Next") + "wait 0.2");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_firstGame", -1), 1);  // stored inverted: no longer the first
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  const DifficultyBoard* before = DifficultyBoard::Ins.get();
+  Play(Tap(DifficultyBoard::Ins.get(), "Settings") + "wait 0.2");
+  ASSERT_TRUE(SettingsOutBoard::Ins);
+  Play(Tap(SettingsOutBoard::Ins.get(), "Panel/Language/Dropdown") + "wait 0.2");
+  Play(Tap(SettingsOutBoard::Ins.get(), "Panel/Language/Dropdown/Dropdown List/Content/Item 3: 日本語") +
+       "wait 0.2");
+  Play(Tap(SettingsOutBoard::Ins.get(), "Panel/OK") + "wait 0.3\nscreenshot " +
+       (dataDir / "jp.png").string());
+  EXPECT_EQ(PelPlugin::Security::PlayerPrefsAES::GetString("_curLanguage"), "jp");
+  EXPECT_EQ(PelPlugin::Localization::Localization::Language(), LanguageEnum::jp);
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  EXPECT_NE(DifficultyBoard::Ins.get(), before);  // a new scene, a new list
+  EXPECT_FALSE(SettingsOutBoard::Ins);
+
+  // Confirming again without a change does not restart.
+  const DifficultyBoard* after = DifficultyBoard::Ins.get();
+  Play(Tap(DifficultyBoard::Ins.get(), "Settings") + "wait 0.2");
+  ASSERT_TRUE(SettingsOutBoard::Ins);
+  EXPECT_EQ(Find(SettingsOutBoard::Ins.get(), "Panel/Sound/Label")->GetComponent<engine::Text>()->text(),
+            "サウンド");
+  Play(Tap(SettingsOutBoard::Ins.get(), "Panel/OK") + "wait 0.3");
+  EXPECT_EQ(DifficultyBoard::Ins.get(), after);
+}
+
+}  // namespace
+}  // namespace bombclear::e2e
