@@ -15,9 +15,11 @@ struct Queue {
   std::atomic<bool> nonEmpty{false};
 };
 
+// Never destroyed: other threads (a plug-in's) may still post while the process exits and static
+// objects go away.
 Queue& TheQueue() {
-  static Queue queue;
-  return queue;
+  static Queue* queue = new Queue;
+  return *queue;
 }
 
 }  // namespace

@@ -20,9 +20,10 @@ struct Registry {
   std::unordered_map<int64_t, std::shared_ptr<JavaProxy::Handler>> handlers;
 };
 
+// Never destroyed, like the JVM: a proxy held by a static object may go after it at exit.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 void Deliver(int64_t handle, const std::string& method, const std::vector<JavaValue>& args) {

@@ -21,9 +21,11 @@ struct VmState {
   std::optional<std::string> failure;  // why the one start failed
 };
 
+// Never destroyed: the JVM runs until the process ends, and Java objects held by static objects
+// are released while statics go away.
 VmState& State() {
-  static VmState state;
-  return state;
+  static VmState* state = new VmState;
+  return *state;
 }
 
 std::filesystem::path LibJvmOf(const std::filesystem::path& javaHome) {
