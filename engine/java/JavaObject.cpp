@@ -247,10 +247,9 @@ JavaValue Invoke(const JavaObject* target, const JavaClass* owner, std::string_v
 
   std::vector<jvalue> values;
   values.reserve(args.size());
-  for (const JavaArg& arg : args) values.push_back(ToJava(env, arg));
-  if (env->ExceptionCheck()) {  // out of memory making a string
-    jni::TakeException(env, where);
-    return EmptyValue(returns);
+  for (const JavaArg& arg : args) {
+    values.push_back(ToJava(env, arg));
+    if (jni::TakeException(env, where)) return EmptyValue(returns);  // out of memory making a string
   }
 
   JavaValue result = CallMethod(env, isStatic ? nullptr : target->ref(), type, id, returns, values.data());
