@@ -140,6 +140,13 @@ DesktopAds::~DesktopAds() {
   if (layer_) GameObject::DestroyImmediate(layer_.get());
 }
 
+void DesktopAds::Abandon() {
+  if (!overlay_) return;
+  if (auto* overlay = overlay_->GetComponent<AdOverlay>()) overlay->plugin = nullptr;
+  GameObject::Destroy(overlay_.get());
+  overlay_.reset();
+}
+
 void DesktopAds::Init() {
   engine::Log::Info("[DesktopPlugin] simulated advertisements: video ",
                     IsVideoReady("") ? "ready" : "not ready");

@@ -40,6 +40,9 @@ class DesktopAds {
   // `corners`: "left|top|width|height" as fractions of the screen from its top-left corner.
   void ShowPanel(Panel panel, const std::string& placement, const std::string& corners);
   void HidePanel(Panel panel);
+  // Takes a showing interstitial or video off the screen without answering: its callbacks
+  // belonged to a client that is gone.
+  void Abandon();
 
  private:
   enum class Overlay { Interstitial, Video };

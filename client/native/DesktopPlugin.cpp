@@ -115,6 +115,12 @@ void DesktopPlugin::Deliver() {
 }
 
 void DesktopPlugin::setCallback(std::shared_ptr<NativeCallbackReceiver> receiver) {
+  // A new callback object is a new client, whose callback ids start again at 1: answers still due
+  // to the old one's calls would reach the new one's callbacks of the same ids, so they go.
+  if (receiver_ != nullptr && receiver != receiver_) {
+    pending_.clear();
+    ads_->Abandon();
+  }
   receiver_ = std::move(receiver);
 }
 

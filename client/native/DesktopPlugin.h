@@ -22,7 +22,8 @@ class DesktopAds;
 // calls are logged.
 //
 // Answers are never given inside the call that asks for them: they are queued and delivered to
-// the callback object on the main thread in the next frame update.
+// the callback object on the main thread in the next frame update. A new callback object (a new
+// client) drops the answers still due to the old one.
 class DesktopPlugin final : public NativePlugin {
  public:
   DesktopPlugin();

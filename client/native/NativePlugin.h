@@ -62,8 +62,8 @@ class NativePlugin {
   virtual void reportLeaderboard(const std::string& leaderboardId, const std::string& score) = 0;
   virtual void share(const std::string& text, const std::string& imagePath, const std::string& url) = 0;
   virtual void vibrator(int32_t duration, int32_t amplitude) = 0;
-  virtual void localNotification(const std::string& title, const std::string& message,
-                                 int64_t timeUnixMillis, bool repeatDaily) = 0;
+  virtual void localNotification(const std::string& title, const std::string& message, int64_t timeUnixMillis,
+                                 bool repeatDaily) = 0;
   virtual void cleanNotification() = 0;
 };
 

@@ -160,6 +160,26 @@ TEST_F(DesktopPluginTest, ASecondAdWhileOneShowsIsAnsweredAsNotShown) {
   EXPECT_EQ(second.heard, (std::vector<std::string>{"finish:false"}));
 }
 
+TEST_F(DesktopPluginTest, AnAdOfAClientThatIsGoneAnswersNoCallbackOfTheNextClient) {
+  Tick();
+  AdJournal old;
+  ads().ShowVideo("game_resurrence", old.Start(), old.Finish());  // ids 2 and 3
+  Tick();
+  Client::Ins->Destroy();
+  Tick();
+  StartClient();
+  Tick();
+  ASSERT_TRUE(Client::IsInited());
+  AdJournal fresh;
+  // Callbacks of the new client under the same ids, waiting for answers of their own.
+  Client::Ins->Native->Login({}, fresh.Start());
+  Client::Ins->Native->Login({}, fresh.Finish());
+  EXPECT_EQ(AdObject("Video"), nullptr);  // the old client's video went with it
+  Wait(6);
+  EXPECT_EQ(old.heard, (std::vector<std::string>{"start"}));
+  EXPECT_EQ(fresh.heard, (std::vector<std::string>{"start", "finish:none"}));  // their own answers
+}
+
 TEST_F(DesktopPluginTest, TheBannerComesAndGoes) {
   Tick();
   ads().ShowBanner("");
