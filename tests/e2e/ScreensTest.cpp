@@ -117,11 +117,39 @@ TEST_F(FirstStartTest, AWonRoundStoresTheBestTimeAndUnlocksTheNextLevel) {
   EXPECT_EQ(GameOverBoard::Ins->bestTimeText->text(), "00:03");
   Play("wait 2");
   EXPECT_FLOAT_EQ(board().curCountDown, 3);  // the clock stopped at the win
-  // The list, shown again, has Hard open now.
-  DifficultyBoard::Show();
-  Play("wait 0.1");
+  // The dialog's new game: back to the list, the only page, with Hard open now.
+  Play("tap " + AtObject(*Find(GameOverBoard::Ins.get(), "Panel/NewGame")) + "\nwait 0.3");
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  EXPECT_FALSE(GameBoard::Ins);
+  EXPECT_EQ(ModMenu::Ins->Pages().size(), 1u);
   EXPECT_TRUE(Find(DifficultyBoard::Ins.get(), "Levels/Hard/Open")->activeSelf());
   EXPECT_FALSE(Find(DifficultyBoard::Ins.get(), "Levels/Expert/Open")->activeSelf());
+}
+
+TEST_F(FirstStartTest, TheFirstLevelWonShowsItsBestTimeAndTheReplayButtonStartsAgain) {
+  Play(TapEntry("Easy") + "\nwait 0.2");
+  ASSERT_TRUE(GameBoard::Ins);
+  GameBoard* screen = GameBoard::Ins.get();
+  PlaceMines({{9, 7}});
+  Play("tap " + At(0, 0) + "\nwait 1.5");  // won at once: under a second, no record
+  ASSERT_TRUE(GameOverBoard::Ins);
+  EXPECT_EQ(GameOverBoard::Ins->resultText->text(), "Well done! The board is clear");
+  EXPECT_EQ(GameOverBoard::Ins->bestTimeText->text(), "--");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_completeDiff", -1), 1);  // Normal was open already
+  // The face button does nothing in a finished round; the dialog's replay starts a new one.
+  Play("tap " + AtObject(*Find(GameOverBoard::Ins.get(), "Panel/Replay")) + "\nwait 0.3");
+  EXPECT_FALSE(GameOverBoard::Ins);
+  EXPECT_EQ(GameBoard::Ins.get(), screen);
+  EXPECT_EQ(board().curRunState, GameRunState::Start);
+  EXPECT_EQ(board().elementsArray.rows() * board().elementsArray.columns(), 8 * 10);
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 8; ++y) EXPECT_EQ(Cell(x, y).elementState, ElementState::NotOpened) << x << "," << y;
+  // A second win, after two seconds of play, sets the record.
+  PlaceMines({{9, 7}});
+  Play("tap " + At(9, 6) + "\nwait 2.2\ntap " + At(0, 0) + "\nwait 1.5");
+  ASSERT_TRUE(GameOverBoard::Ins);
+  EXPECT_EQ(GameOverBoard::Ins->bestTimeText->text(), "00:02");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_easyBestTime", -1), 2);
 }
 
 TEST_F(ScreensTest, TheFaceButtonStartsAFreshRoundAndTheFlagToolFlags) {
