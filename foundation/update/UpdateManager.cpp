@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/DataDirectory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -107,6 +108,7 @@ void UpdateManager::Init(std::int32_t versionCode) {
 // Temporary files of writes that a killed process never finished; the old files they were meant to
 // replace are still in place.
 void UpdateManager::RemovePartialFiles() {
+  if (engine::DataDirectory::Get().empty()) return;  // no data directory, no downloads
   std::error_code error;
   const std::filesystem::path dir = ResManager::Ins().FullDownloadDir();
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir.parent_path(), error))) return;

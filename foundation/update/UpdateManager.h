@@ -40,7 +40,7 @@ class UpdateManager final : public engine::ComponentOf<UpdateManager> {
   IUpdateListener* Listener = nullptr;
 
   // Loads the local index; an index of another version code, or one that cannot be deciphered or
-  // parsed, discards every downloaded file.
+  // parsed, discards every downloaded file. Temporary files left by an interrupted write go first.
   void Init(std::int32_t versionCode);
   // The installed patch set number; -1 before Init.
   std::int32_t PatchVersionCode() const;
