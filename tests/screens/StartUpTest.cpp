@@ -2,7 +2,10 @@
 // the running main scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "board/Defines.h"
 #include "engine/core/Application.h"
@@ -13,6 +16,7 @@
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "foundation/storage/PlayerPrefsAES.h"
+#include "screens/BackKeys.h"
 #include "screens/DifficultyBoard.h"
 #include "screens/FullScreen.h"
 #include "screens/GuideBoard.h"
@@ -216,6 +220,41 @@ TEST_F(FirstStartTest, FullScreenReachesPastTheSafeAreaOnTheFlaggedSides) {
   EXPECT_NEAR(high.y, 1000, 0.05f);
   EXPECT_NEAR(low.x, -540, 0.05f);
   EXPECT_NEAR(high.x, 540, 0.05f);
+}
+
+// The main stack's update listener: the patch state it keeps, and its log lines.
+TEST_F(ReturningPlayerTest, UpdateListenerKeepsThePatchState) {
+  std::vector<std::string> lines;
+  engine::Log::SetSink([](engine::Log::Level, std::string_view line,
+                          void* out) { static_cast<std::vector<std::string>*>(out)->emplace_back(line); },
+                       &lines);
+  ModMenu& menu = *ModMenu::Ins;
+  menu.OnPassUpdate();  // nothing found before: stays 0
+  EXPECT_EQ(menu.hasPatch, 0);
+  menu.OnFindPatchUpdate("fixes", 1.5f, 7);
+  EXPECT_EQ(menu.hasPatch, 1);
+  EXPECT_EQ(menu.HotVersion, 7);
+  menu.OnPassUpdate();
+  EXPECT_EQ(menu.hasPatch, 2);
+  menu.RestartIfUpdate();
+  EXPECT_EQ(menu.hasPatch, 0);
+  menu.OnError("timeout");
+  engine::Log::SetSink(nullptr, nullptr);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Find patch: fixes, 1.5"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "热更新出错"), lines.end());
+}
+
+// A dialog's back button: one step back on the main stack.
+TEST_F(ReturningPlayerTest, MenuBackButtonClosesTheTopmostGroup) {
+  ASSERT_EQ(ModMenu::Ins->Pages().back().Groups.size(), 1u);
+  auto group = ModMenu::Ins->Overlay({"UI/AlphaBlock"}, {});
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(ModMenu::Ins->Pages().back().Groups.size(), 2u);
+  engine::GameObject* close = engine::GameObject::Create("Close", group->Items[0].Instance.get());
+  close->AddComponent<MenuBackBtn>();
+  Click(close);
+  EXPECT_EQ(ModMenu::Ins->Pages().back().Groups.size(), 1u);
+  EXPECT_TRUE(DifficultyBoard::Ins);
 }
 
 }  // namespace
