@@ -279,18 +279,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
-      // With repetitions the median stands for the benchmark; else the single run.
+      // With repetitions the median stands for the benchmark; else the single run. CPU time: on a
+      // shared machine it leaves out the time the process waits for a core.
       std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedCPUTime();
       } else {
-        seconds_[name] = run.GetAdjustedRealTime();
+        seconds_[name] = run.GetAdjustedCPUTime();
       }
     }
   }
 
   void PrintRatios() const {
-    std::printf("\nTimes (ms per document) and our time ÷ the peer's (below 1 means we are faster)\n");
+    std::printf("\nCPU times (ms per document) and our time ÷ the peer's (below 1 means we are faster)\n");
     std::printf("%-6s %-10s %10s %10s %10s %12s %12s\n", "", "document", "ours", "nlohmann", "rapidjson",
                 "÷ nlohmann", "÷ rapidjson");
     for (const char* operation : {"Parse", "Write"}) {

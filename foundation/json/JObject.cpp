@@ -48,12 +48,6 @@ void JObject::Set(std::string_view name, JTokenRef token) {
   if (!index_.empty()) IndexInsert(members_.size() - 1);
 }
 
-void JObject::AdoptMember(const MemberName& name, JTokenRef token) {
-  token->SetName(name);
-  members_.push_back({name, std::move(token)});
-  if (!index_.empty()) IndexInsert(members_.size() - 1);
-}
-
 bool JObject::Remove(std::string_view name) {
   int32_t position = Find(name);
   if (position < 0) return false;

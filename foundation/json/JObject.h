@@ -69,7 +69,11 @@ class JObject final : public JCollection, public IToJson {
  private:
   friend class ParsedObject;
   // Appends a member of a parsed object whose name the parser knows to be new, without a lookup.
-  void AdoptMember(const MemberName& name, JTokenRef token);
+  void AdoptMember(const MemberName& name, JTokenRef token) {
+    token->SetName(name);
+    members_.push_back({name, std::move(token)});
+    if (!index_.empty()) IndexInsert(members_.size() - 1);
+  }
   JObjectRef Self() const { return JObjectRef(const_cast<JObject*>(this)); }
   // Position of the member, or -1.
   int32_t Find(std::string_view name) const;

@@ -22,8 +22,6 @@
 
 namespace PelPlugin::Data::Json {
 
-JToken::~JToken() = default;
-
 JTokenRef JToken::operator[](int32_t) const {
   throw JInvalidTypeException(*this, "Get[int]");
 }

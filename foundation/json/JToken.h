@@ -42,7 +42,7 @@ class JToken : public RefCounted {
  public:
   JToken(const JToken&) = delete;
   JToken& operator=(const JToken&) = delete;
-  ~JToken() override;
+  ~JToken() override = default;
 
   JType Type() const { return type_; }
   // The member name under which the token was last stored into a JObject (or a placeholder's name).

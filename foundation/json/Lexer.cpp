@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/json/JsonException.h"
 #include "foundation/json/ParserToken.h"
 #include "foundation/json/Utf8Text.h"
@@ -9,7 +13,8 @@
 namespace PelPlugin::Data::Json {
 
 // The scanner's states. Between tokens it is in Start; a string keeps its state across calls,
-// because its opening quote, its text and its closing quote are three tokens.
+// because its opening quote, its text and its closing quote are three tokens (once the text is
+// scanned the scanner is back in Start, with the closing quote due: closing_quote_next_).
 enum class Lexer::State : uint8_t {
   Start = 1,              // between tokens, skipping white space
   Minus = 2,              // '-': a digit is due
@@ -31,7 +36,6 @@ enum class Lexer::State : uint8_t {
   Nu = 18,                //
   Nul = 19,               //
   DoubleQuoted = 20,      // inside "..."
-  StringEnd = 21,         // text done; the closing quote is the next token
   Escape = 22,            // after a backslash
   Unicode = 23,           // the four hex digits of \u
   SingleQuoted = 24,      // inside '...'
@@ -180,12 +184,8 @@ void Lexer::NormalizeText() {
   buffered_ = true;
 }
 
-bool Lexer::NextToken() {
+bool Lexer::ScanToken() {
   switch (state_) {
-    case State::StringEnd:
-      state_ = State::Start;
-      token_ = '"';
-      return true;
     case State::DoubleQuoted:
       return ScanString('"');
     case State::SingleQuoted:
@@ -253,6 +253,27 @@ bool Lexer::ScanString(char quote) {
   check_text_ = false;
   while (true) {
     const char* p = pos_;
+#if defined(__SSE2__)
+    {
+      const __m128i quotes = _mm_set1_epi8(quote);
+      const __m128i backslashes = _mm_set1_epi8('\\');
+      int high = 0;
+      while (end_ - p >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int stops = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, backslashes)));
+        if (stops != 0) {
+          // Only the bytes before the stop count.
+          high |= _mm_movemask_epi8(bytes) & ((1 << __builtin_ctz(static_cast<unsigned>(stops))) - 1);
+          p += __builtin_ctz(static_cast<unsigned>(stops));
+          break;
+        }
+        high |= _mm_movemask_epi8(bytes);
+        p += 16;
+      }
+      if (high) check_text_ = true;
+    }
+#endif
     while (end_ - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, 8);
@@ -276,7 +297,8 @@ bool Lexer::ScanString(char quote) {
       FinishText();
       if (check_text_) NormalizeText();
       ++pos_;
-      state_ = State::StringEnd;
+      state_ = State::Start;
+      closing_quote_next_ = true;
       token_ = Symbol(ParserToken::CharSeq);
       return true;
     }

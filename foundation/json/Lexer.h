@@ -23,7 +23,15 @@ class Lexer {
 
   // Scans the next token; false at the end of the input. Throws JsonException on a character that
   // cannot start or continue a token.
-  bool NextToken();
+  bool NextToken() {
+    // The closing quote of a string whose text was just scanned: the most frequent token, inline.
+    if (closing_quote_next_) {
+      closing_quote_next_ = false;
+      token_ = '"';
+      return true;
+    }
+    return ScanToken();
+  }
   int32_t Token() const { return token_; }
   // Text of the last Number or CharSeq token; valid until the next call of NextToken.
   std::string_view StringValue() const { return value_; }
@@ -45,6 +53,7 @@ class Lexer {
  private:
   enum class State : uint8_t;
 
+  bool ScanToken();
   // Loads the next chunk of a stream; false at its end. Text of an unfinished token is saved first.
   bool Refill();
   bool More() { return pos_ < end_ || Refill(); }
@@ -70,6 +79,7 @@ class Lexer {
   State state_;
   int32_t token_ = 0;
   bool end_of_input_ = false;
+  bool closing_quote_next_ = false;
   bool allow_comments_ = true;
   bool allow_single_quoted_strings_ = true;
 

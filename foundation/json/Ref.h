@@ -31,8 +31,25 @@ class RefCounted {
   void Release() const {
     if (--refs_ == 0) Dispose(this);
   }
-  // Deletes the object; deeply nested trees are taken apart without deep recursion.
-  static void Dispose(const RefCounted* object);
+  // Deletes the object; deeply nested trees are taken apart without deep recursion. A delete from
+  // inside another one, not too deep (every member of a tree being freed), is the inline case.
+  static void Dispose(const RefCounted* object) {
+    if (disposal_depth > 0 && disposal_depth < kMaxNestedDisposal) {
+      ++disposal_depth;
+      delete object;
+      --disposal_depth;
+      return;
+    }
+    DisposeOutermostOrDeep(object);
+  }
+  static void DisposeOutermostOrDeep(const RefCounted* object);
+
+  // Deleting a tree deletes its members from their owners' destructors. Past this depth the
+  // objects still to delete are queued and taken apart by the outermost call, so a tree nested a
+  // million levels deep is freed without a million nested destructor frames.
+  static constexpr int kMaxNestedDisposal = 128;
+  // (`__thread`: plain data, reached with no initialisation check.)
+  static __thread int disposal_depth;
 
   mutable int32_t refs_ = 0;
 };

@@ -4,30 +4,27 @@
 
 namespace PelPlugin::Data::Json {
 
+__thread int RefCounted::disposal_depth = 0;
+
 namespace {
-// Deleting a tree deletes its members from their owners' destructors. Past this depth the objects
-// still to delete are queued and taken apart by the outermost call, so a tree nested a million
-// levels deep is freed without a million nested destructor frames.
-constexpr int kMaxNestedDisposal = 128;
-thread_local int nested_disposal = 0;
 thread_local std::vector<const RefCounted*> queued;
 }  // namespace
 
-void RefCounted::Dispose(const RefCounted* object) {
-  if (nested_disposal >= kMaxNestedDisposal) {
+void RefCounted::DisposeOutermostOrDeep(const RefCounted* object) {
+  if (disposal_depth >= kMaxNestedDisposal) {
     queued.push_back(object);
     return;
   }
-  ++nested_disposal;
+  ++disposal_depth;
   delete object;
-  --nested_disposal;
-  if (nested_disposal == 0) {
+  --disposal_depth;
+  if (disposal_depth == 0) {
     while (!queued.empty()) {
       const RefCounted* next = queued.back();
       queued.pop_back();
-      ++nested_disposal;
+      ++disposal_depth;
       delete next;
-      --nested_disposal;
+      --disposal_depth;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "foundation/json/TreeBuilder.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,20 @@ class ParsedArray {
 
 namespace {
 
+// Equal texts. Member names are short: up to 16 bytes they are compared as two words that may
+// overlap, which is cheaper than a call to memcmp.
+bool SameText(std::string_view a, std::string_view b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8 || n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+  uint64_t a1, a2, b1, b2;
+  std::memcpy(&a1, a.data(), 8);
+  std::memcpy(&b1, b.data(), 8);
+  std::memcpy(&a2, a.data() + n - 8, 8);
+  std::memcpy(&b2, b.data() + n - 8, 8);
+  return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
 // The distinct member names of one document, each kept once and shared by every member that uses
 // it. Each entry also remembers the last object that used it, so that a repeated name in one
 // object is found without a lookup per member.
@@ -48,7 +63,7 @@ class NameTable {
   uint32_t Intern(std::string_view text) {
     if (previous_ < entries_.size()) {
       uint32_t guess = entries_[previous_].next;
-      if (guess < entries_.size() && entries_[guess].name.Str() == text) return previous_ = guess;
+      if (guess < entries_.size() && SameText(entries_[guess].name, text)) return previous_ = guess;
     }
     uint32_t entry = Lookup(text);
     if (previous_ < entries_.size()) entries_[previous_].next = entry;
@@ -77,7 +92,7 @@ class NameTable {
     size_t slot = hash & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
       Entry& entry = entries_[slots_[slot] - 1];
-      if (entry.hash == hash && entry.name.Str() == text) return slots_[slot] - 1;
+      if (entry.hash == hash && SameText(entry.name, text)) return slots_[slot] - 1;
     }
     entries_.push_back({MemberName(text), hash, 0, kNoEntry});
     slots_[slot] = static_cast<uint32_t>(entries_.size());

@@ -1,5 +1,8 @@
 #include "foundation/json/Utf8Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace PelPlugin::Data::Json {
 
 namespace {
@@ -55,7 +58,10 @@ bool IsNormalText(std::string_view text) {
   bool after_high = false;
   while (p < end) {
     if (*p < 0x80) {
-      ++p;
+      // Runs of ASCII, which even non-Latin text is full of, eight bytes at a time.
+      uint64_t word;
+      while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) p += 8;
+      while (p < end && *p < 0x80) ++p;
       after_high = false;
       continue;
     }
