@@ -95,6 +95,19 @@ TEST_F(DialogsPlayTest, ReviveDeclinedEndsTheRoundLost) {
   Play("screenshot " + (dataDir / "lost.png").string());
 }
 
+TEST_F(DialogsPlayTest, ReplayOnTheRoundEndStartsTheSameSizeOnTheSameScreen) {
+  Play("tap " + At(3, 4) + "\nwait 0.5\ntap " + At(0, 0) + "\nwait 1.2");  // lost at once: no offer
+  EXPECT_FALSE(WatchAdVideoBoard::Ins);
+  ASSERT_TRUE(GameOverBoard::Ins);
+  GameBoard* screen = GameBoard::Ins.get();
+  Play(Tap(GameOverBoard::Ins.get(), "Panel/Replay") + "wait 0.2");
+  EXPECT_FALSE(GameOverBoard::Ins);
+  EXPECT_EQ(GameBoard::Ins.get(), screen);
+  EXPECT_EQ(board().curRunState, GameRunState::Start);
+  EXPECT_EQ(board().row * board().column, 8 * 10);
+  EXPECT_EQ(Cell(3, 4).elementState, ElementState::NotOpened);
+}
+
 TEST_F(DialogsPlayTest, ReviveLeftAloneDeclinesItself) {
   DigAMineLate();
   ASSERT_TRUE(WatchAdVideoBoard::Ins);
