@@ -1,7 +1,9 @@
 #include "tests/client/ClientFixture.h"
 
 #include "engine/assets/DataDirectory.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 
 namespace PelPlugin::test {
 
@@ -31,6 +33,25 @@ Client* ClientFixture::StartClient(std::function<void()> cb) {
   Client* client = Client::Create();
   client->Init(std::move(cb));
   return client;
+}
+
+void ClientFixture::TapOn(engine::GameObject* object) {
+  ASSERT_NE(object, nullptr);
+  engine::Vector2 corners[4];
+  object->transform().GetWorldCorners(corners);
+  const engine::Canvas* canvas = nullptr;
+  for (engine::GameObject* o = object; o != nullptr && canvas == nullptr; o = o->parent())
+    canvas = o->GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  const engine::Vector2 middle = canvas->rootCanvas()->WorldToScreen(
+      {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+  for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = middle;
+    engine::Input::Feed(e);
+    Tick();
+  }
 }
 
 }  // namespace PelPlugin::test

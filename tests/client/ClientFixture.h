@@ -6,6 +6,7 @@
 
 #include "client/Client.h"
 #include "client/native/NativeModule.h"
+#include "engine/core/GameObject.h"
 #include "tests/client/RecordingPlugin.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -23,6 +24,9 @@ class ClientFixture : public support::EngineFixture {
   RecordingPlugin& UseRecordingPlugin();
   // A client made and initialised as the start-up does.
   Client* StartClient(std::function<void()> cb = {});
+  // Presses and releases the pointer over the middle of `object` (a UI object on a canvas), a
+  // frame each, through the engine's input; the scene needs an event system.
+  static void TapOn(engine::GameObject* object);
 
   support::TempDir dataDir{"bombclear-client"};
   std::vector<std::string> calls;

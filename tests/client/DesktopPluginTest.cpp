@@ -65,23 +65,6 @@ class DesktopPluginTest : public ClientFixture {
   static engine::GameObject* AdObject(const std::string& path) {
     return engine::SceneManager::PersistentScene().Find("DesktopAds(AUTO)/" + path);
   }
-  // Presses and releases the pointer over the middle of `object`, a frame each.
-  void TapOn(engine::GameObject* object) {
-    ASSERT_NE(object, nullptr);
-    engine::Vector2 corners[4];
-    object->transform().GetWorldCorners(corners);
-    const engine::Canvas* canvas =
-        engine::SceneManager::PersistentScene().FindRoot("DesktopAds(AUTO)")->GetComponent<engine::Canvas>();
-    const engine::Vector2 middle =
-        canvas->WorldToScreen({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-    for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
-      engine::InputEvent e;
-      e.type = type;
-      e.position = middle;
-      engine::Input::Feed(e);
-      Tick();
-    }
-  }
   // Frames of unscaled time, with the game's clock frozen as it is while an ad plays.
   void Wait(float seconds) {
     for (float t = 0; t < seconds; t += 0.1f) Tick(1, 0.1f);

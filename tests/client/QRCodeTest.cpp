@@ -1,23 +1,13 @@
-// QR codes of addresses, read back by a real decoder (zbarimg), and the dialog that shows them.
+// QR codes of addresses, read back by a real decoder (zbarimg).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "client/ClientComponents.h"
-#include "client/native/NativeModule.h"
-#include "client/native/QRCodeDialog.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/TemplateLoader.h"
-#include "engine/core/GameObject.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/Canvas.h"
-#include "foundation/localization/LocalizationComponents.h"
 #include "foundation/qrcode/QRCodeImage.h"
-#include "screens/ModMenu.h"
-#include "screens/ScreenComponents.h"
 #include "tests/client/ClientFixture.h"
+#include "tests/support/QRDecode.h"
 
 namespace PelPlugin::test {
 namespace {
@@ -44,14 +34,7 @@ std::shared_ptr<Texture2D> WithQuietZone(const Texture2D& code, int pixelsPerMod
 std::string Decode(const Texture2D& image, const std::filesystem::path& dir) {
   const std::filesystem::path file = dir / "code.png";
   if (!image.SavePng(file)) return "save failed";
-  const std::string command =
-      "zbarimg --quiet --raw -Sdisable -Sqrcode.enable '" + file.string() + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  char buffer[512];
-  while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
+  return support::DecodeQRCode(file);
 }
 
 bool IsBlack(Color c) {
@@ -106,48 +89,6 @@ TEST_F(QRCodeTest, LevelLHoldsTheMostData) {
   // 2953 bytes fit at level L in version 40, and no more.
   EXPECT_NE(QRCode::Encode(std::string(2953, 'a'), 1), nullptr);
   EXPECT_EQ(QRCode::Encode(std::string(2954, 'a'), 1), nullptr);
-}
-
-// The dialog on the game's real main stack, from its templates in the content directory.
-class QRCodeDialogTest : public ClientFixture {
- protected:
-  void SetUp() override {
-    ClientFixture::SetUp();
-    engine::ComponentRegistry::RegisterEngineTypes();
-    bombclear::RegisterScreenComponents();
-    Localization::RegisterLocalizationComponents();
-    RegisterClientComponents();
-    engine::TemplateLoader::Install();
-    engine::GameObject* menu = engine::GameObject::Create("ModMenu");
-    menu->AddComponent<engine::Canvas>();
-    menu->AddComponent<bombclear::ModMenu>();
-    UseRecordingPlugin();
-    StartClient();
-    plugin->Answer(1, "{}");
-    calls.clear();
-  }
-};
-
-TEST_F(QRCodeDialogTest, InTvModeAPageOpensAsItsCodeOverTheDimmer) {
-  Client::Ins->Config->TVMode = true;
-  const std::string url = "https://example.com/feedback?id=7";
-  Client::Ins->Native->OpenNativeView(url);
-  EXPECT_TRUE(calls.empty()) << "the plug-in is not asked to open the page";
-  ASSERT_TRUE(QRCodeDialog::Ins);
-  const auto& pages = bombclear::ModMenu::Ins->Pages();
-  ASSERT_FALSE(pages.empty());
-  const auto& group = pages.back().Groups.back();
-  ASSERT_EQ(group->Items.size(), 2u);
-  EXPECT_EQ(group->Items[1].Instance->GetComponent<QRCodeDialog>(), QRCodeDialog::Ins.get());
-  ASSERT_TRUE(QRCodeDialog::Ins->imgQRCode);
-  const auto& texture = QRCodeDialog::Ins->imgQRCode->texture();
-  ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(texture->width() % 20, 0);
-  EXPECT_EQ(Decode(*WithQuietZone(*texture, 20), dataDir.Path()), url);
-
-  QRCodeDialog::Ins->OnCloseClick();
-  Tick();
-  EXPECT_FALSE(QRCodeDialog::Ins);
 }
 
 }  // namespace
