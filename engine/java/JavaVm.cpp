@@ -87,6 +87,10 @@ bool CreateVm(const JavaVm::Options& options, std::string* error) {
       // into a quit request. (It still handles SIGSEGV and the like, which it raises on purpose
       // for null checks and safepoints: nothing may take those from it once it runs.)
       "-Xrs",
+      // No performance-data file under /tmp for every run of the game.
+      "-XX:-UsePerfData",
+      // A plug-in host needs no parallel collector: one collector thread, a smaller footprint.
+      "-XX:+UseSerialGC",
   };
   texts.insert(texts.end(), options.jvmOptions.begin(), options.jvmOptions.end());
   std::vector<JavaVMOption> jvmOptions;
