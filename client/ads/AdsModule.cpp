@@ -65,11 +65,22 @@ void AdsModule::ShowVideo(const std::string& placement, AdCallback start, AdCall
 }
 
 void AdsModule::ShowNative(const engine::Transform* rect, const std::string& placement) {
+  ShowAt(Placed::Native, rect, placement);
+}
+
+void AdsModule::ShowAt(Placed kind, const engine::Transform* rect, const std::string& placement) {
+  const char* operation = kind == Placed::Native ? "ShowNative" : "ShowFloat";
   if (rect == nullptr) {
-    engine::Log::Error("[AdModule]:ShowNative Rect is NULL");
+    engine::Log::Error("[AdModule]:", operation, " Rect is NULL");
     return;
   }
-  if (NativeModule* native = Native("ShowNative")) native->ShowNativeAds(placement, GetCornerInfo(*rect));
+  NativeModule* native = Native(operation);
+  if (native == nullptr) return;
+  if (kind == Placed::Native) {
+    native->ShowNativeAds(placement, GetCornerInfo(*rect));
+  } else {
+    native->ShowFloatAds(placement, GetCornerInfo(*rect));
+  }
 }
 
 void AdsModule::HideNative() {
@@ -77,11 +88,7 @@ void AdsModule::HideNative() {
 }
 
 void AdsModule::ShowFloat(const engine::Transform* rect, const std::string& placement) {
-  if (rect == nullptr) {
-    engine::Log::Error("[AdModule]:ShowFloat Rect is NULL");
-    return;
-  }
-  if (NativeModule* native = Native("ShowFloat")) native->ShowFloatAds(placement, GetCornerInfo(*rect));
+  ShowAt(Placed::Float, rect, placement);
 }
 
 void AdsModule::HideFloat() {

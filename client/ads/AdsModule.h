@@ -52,6 +52,10 @@ class AdsModule final : public BaseModule {
 
   // Whether a rewarded video's finish answer grants the reward: its "Status" is the boolean true.
   static bool IsRewarded(const Data::Json::JObjectRef& finish);
+
+ private:
+  enum class Placed { Native, Float };
+  static void ShowAt(Placed kind, const engine::Transform* rect, const std::string& placement);
 };
 
 }  // namespace PelPlugin

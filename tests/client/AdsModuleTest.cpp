@@ -21,10 +21,7 @@ class AdsModuleTest : public ClientFixture {
  protected:
   void SetUp() override {
     ClientFixture::SetUp();
-    UseRecordingPlugin();
-    StartClient();
-    plugin->Answer(1, "{}");
-    calls.clear();
+    StartInitialisedClient();
   }
   AdsModule& ads() { return *Client::Ins->Ads; }
 };
@@ -92,10 +89,7 @@ TEST_F(CornersTest, TheRectangleAsFractionsFromTheTopLeft) {
 }
 
 TEST_F(CornersTest, ShowNativeSendsTheCornersOfItsWidget) {
-  UseRecordingPlugin();
-  StartClient();
-  plugin->Answer(1, "{}");
-  calls.clear();
+  StartInitialisedClient();
   Client::Ins->Ads->ShowNative(&Widget({0, 0.75f}, {1, 1}), "menu");
   Client::Ins->Ads->ShowFloat(&Widget({0, 0.5f}, {0.5f, 1}), "corner");
   EXPECT_EQ(calls, (Calls{"showNativeAds(menu,0|0|1|0.25)", "showFloatAds(corner,0|0|0.5|0.5)"}));

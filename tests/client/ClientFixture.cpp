@@ -35,6 +35,14 @@ Client* ClientFixture::StartClient(std::function<void()> cb) {
   return client;
 }
 
+Client* ClientFixture::StartInitialisedClient() {
+  if (plugin == nullptr) UseRecordingPlugin();
+  Client* client = StartClient();
+  plugin->Answer(1, "{}");
+  calls.clear();
+  return client;
+}
+
 void ClientFixture::TapOn(engine::GameObject* object) {
   ASSERT_NE(object, nullptr);
   engine::Vector2 corners[4];

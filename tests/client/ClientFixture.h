@@ -24,6 +24,9 @@ class ClientFixture : public support::EngineFixture {
   RecordingPlugin& UseRecordingPlugin();
   // A client made and initialised as the start-up does.
   Client* StartClient(std::function<void()> cb = {});
+  // A client on the recording plug-in, initialised: the plug-in has answered "init", and the
+  // calls of the start are cleared from `calls`.
+  Client* StartInitialisedClient();
   // Presses and releases the pointer over the middle of `object` (a UI object on a canvas), a
   // frame each, through the engine's input; the scene needs an event system.
   static void TapOn(engine::GameObject* object);

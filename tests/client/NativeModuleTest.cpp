@@ -25,11 +25,8 @@ class NativeModuleTest : public ClientFixture {
  protected:
   void SetUp() override {
     ClientFixture::SetUp();
-    UseRecordingPlugin();
     Security::PlayerPrefsAES::SetString("UDID", "stored-id");  // keeps the analytics module off getDeviceID
-    StartClient();
-    plugin->Answer(1, "{}");
-    calls.clear();
+    StartInitialisedClient();
   }
   NativeModule& native() { return *Client::Ins->Native; }
   NativeDelegate& tables() { return *native().nativeDelegate; }
