@@ -19,6 +19,14 @@ void TipPanel::Show(const std::string& text, std::function<void()> callback) {
     engine::Log::Error("TipPanel: no tip stack; the tip \"", text, "\" is not shown");
     return;
   }
+  // A finished panel on top is released rather than covered: it is invisible, and keeping every
+  // one of them would grow the tip stack by a page each time the player taps a locked level.
+  const auto& pages = ModTip::Ins->Pages();
+  TipPanel* previous = Ins.get();
+  if (uiGroup != nullptr && previous != nullptr && !pages.empty() && !pages.back().Groups.empty() &&
+      pages.back().Groups.back() == uiGroup && (previous->se == nullptr || !previous->se->IsActive())) {
+    ModTip::Ins->Back(true);
+  }
   uiGroup = ModTip::Ins->Cover({"UI/TipPanel"}, {});
   TipPanel* panel = Ins.get();
   if (uiGroup == nullptr || panel == nullptr) return;

@@ -14,8 +14,8 @@
 namespace bombclear {
 
 // A short message on the tip stack (a locked level, the quit prompt): shown for two seconds, then
-// shrunk away in a tenth of a second, after which the caller's callback runs. Each tip covers the
-// one before it with a page of its own; a finished panel stays there, shrunk to nothing.
+// shrunk away in a tenth of a second, after which the caller's callback runs. Each tip covers a
+// tip still showing with a page of its own; a finished one on top is released by the next tip.
 class TipPanel : public PelUI::SingleUiBehaviour<TipPanel> {
  public:
   static inline std::shared_ptr<PelUI::UIGroup> uiGroup;

@@ -81,6 +81,16 @@ TEST_F(TipsTest, NextTipCoversThePreviousPanelWhoseCallbackStillRuns) {
   EXPECT_EQ(second, 1);
 }
 
+TEST_F(TipsTest, FinishedPanelsDoNotPileUpOnTheTipStack) {
+  for (int i = 0; i < 3; ++i) {
+    TipPanel::Show("Win a Normal game to unlock Hard", {});
+    Run(2.5f);
+  }
+  EXPECT_EQ(ModTip::Ins->Pages().size(), 1u);
+  ASSERT_TRUE(TipPanel::Ins);
+  EXPECT_TRUE(TipPanel::Ins->gameObject().activeSelf());
+}
+
 TEST_F(TipsTest, ToastFadesInHoldsAndFadesOutAndANewTextRestartsIt) {
   CommonTip::Show("Network error");
   ASSERT_TRUE(CommonTip::Ins);
