@@ -65,6 +65,10 @@ class Element : public engine::ComponentOf<Element> {
   void OnDrag(engine::GameObject& object, engine::PointerEventData& event);
   void OnEndDrag(engine::GameObject& object, engine::PointerEventData& event);
   void OnScroll(engine::GameObject& object, engine::PointerEventData& event);
+  // The mouse's other buttons: a right click toggles the flag of a covered cell, a middle click (or
+  // the left and right buttons together) on a number chords, as the flag-mode taps do.
+  void OnButtonDown(engine::GameObject& object, engine::PointerEventData& event);
+  void OnButtonUp(engine::GameObject& object, engine::PointerEventData& event);
 
  protected:
   void Start() override;

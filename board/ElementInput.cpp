@@ -39,6 +39,10 @@ void Element::Start() {
     listener->OnBegDrag = [this](engine::GameObject& o, engine::PointerEventData& e) { OnBeginDrag(o, e); };
     listener->OnEnDrag = [this](engine::GameObject& o, engine::PointerEventData& e) { OnEndDrag(o, e); };
     listener->OnScrollEvent = [this](engine::GameObject& o, engine::PointerEventData& e) { OnScroll(o, e); };
+    listener->OnButtonDown = [this](engine::GameObject& o, engine::PointerEventData& e) {
+      OnButtonDown(o, e);
+    };
+    listener->OnButtonUp = [this](engine::GameObject& o, engine::PointerEventData& e) { OnButtonUp(o, e); };
   }
   if (BombClearManager::Instance != nullptr) scrollView = BombClearManager::Instance->scrollView;
 }
@@ -99,7 +103,8 @@ void Element::OnPointerUp(engine::GameObject& object, engine::PointerEventData& 
   pressPosition = {0, 0};
   BoardServices::Get().ShowFace("i_emoji_normal");
   pressDown = false;
-  if (isLongPress) return;
+  // A press that became half of a two-button chord has had its effect through the chord.
+  if (isLongPress || event.buttonChord) return;
   PassTo<engine::IEndDragHandler>(ScrollView(), [&](auto& h) { h.OnEndDrag(event); });
 
   auto restorePreview = [this] {
@@ -131,6 +136,33 @@ void Element::OnPointerUp(engine::GameObject& object, engine::PointerEventData& 
         board->DectectBomb(this, "点击数字");
       if (elementTag == ElementTag::Bomb) ShowImage(ElementTag::Bomb);  // the mine is dug
       return;
+  }
+}
+
+void Element::OnButtonDown(engine::GameObject& object, engine::PointerEventData& event) {
+  if (Ignores(object) || event.button != engine::PointerEventData::InputButton::Middle) return;
+  pressDown = false;  // a left press this chord began with is no long press any more
+  // The press preview of a number, unless the left button's press of this number showed it already.
+  if (elementTag != ElementTag::Number || pressCount != 0) return;
+  BombClearManager::Instance->ShowMayBombGrid(this);
+  BoardServices::Get().PlayEffect("Audio/ui_keytone");
+}
+
+void Element::OnButtonUp(engine::GameObject& object, engine::PointerEventData& event) {
+  BombClearManager* board = BombClearManager::Instance;
+  if (board == nullptr || board->curRunState == GameRunState::Over || btn.get() != &object) return;
+  if (board->curRunState == GameRunState::Start) board->curRunState = GameRunState::Runing;
+  BoardServices::Get().ShowFace("i_emoji_normal");
+  const bool chord = event.button == engine::PointerEventData::InputButton::Middle;
+  if (chord && elementTag == ElementTag::Number) {
+    for (Element* covered : NotOpenNoFlag) covered->SetImageScale(1);
+  }
+  // Released away from the cell, or during a pinch: nothing, as for a tap.
+  if (!event.eligibleForClick || board->isShrink) return;
+  if (!chord) {
+    if (elementTag != ElementTag::Number) FlagGrid();
+  } else if (elementTag == ElementTag::Number) {
+    Chord();
   }
 }
 

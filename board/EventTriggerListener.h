@@ -10,13 +10,16 @@ namespace bombclear {
 
 // The engine's event trigger with one delegate slot per kind of pointer event on top: the
 // trigger's own handling of an event runs first, then its slot. Every delegate takes (this
-// listener's object, the event data); an empty slot ignores its event.
-class EventTriggerListener : public engine::ComponentOf<EventTriggerListener, engine::EventTrigger> {
+// listener's object, the event data); an empty slot ignores its event. The mouse's other buttons
+// (right, middle, and the two-button chord) have slots of their own, OnButtonDown and OnButtonUp.
+class EventTriggerListener : public engine::ComponentOf<EventTriggerListener, engine::EventTrigger>,
+                             public engine::IMouseButtonHandler {
  public:
   using Delegate = std::function<void(engine::GameObject&, engine::PointerEventData&)>;
 
   std::function<void(engine::GameObject&)> OnClick;
   Delegate OnUp, OnDown, OnExit, OnEnter, OnDrg, OnIPDrag, OnBegDrag, OnEnDrag, OnScrollEvent;
+  Delegate OnButtonDown, OnButtonUp;
 
   // The listener on `object`, added if there is none.
   static EventTriggerListener* Get(engine::GameObject& object);
@@ -58,6 +61,8 @@ class EventTriggerListener : public engine::ComponentOf<EventTriggerListener, en
     EventTrigger::OnScroll(e);
     Forward(OnScrollEvent, e);
   }
+  void OnMouseButtonDown(engine::PointerEventData& e) override { Forward(OnButtonDown, e); }
+  void OnMouseButtonUp(engine::PointerEventData& e) override { Forward(OnButtonUp, e); }
 
  private:
   void Forward(const Delegate& slot, engine::PointerEventData& e) {

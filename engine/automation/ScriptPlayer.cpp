@@ -16,10 +16,11 @@ Vector2 ScriptPlayer::ToScreen(Vector2 p) const {
   return {p.x, windowHeight_() - p.y};
 }
 
-void ScriptPlayer::Pointer(InputEvent::Type type, int finger, Vector2 windowPoint) {
+void ScriptPlayer::Pointer(InputEvent::Type type, int finger, Vector2 windowPoint, MouseButton button) {
   InputEvent event;
   event.type = type;
   event.pointerId = finger;
+  event.button = button;
   event.position = ToScreen(windowPoint);
   lastPosition_[finger] = windowPoint;
   feed_(event);
@@ -42,8 +43,10 @@ void ScriptPlayer::Advance(float seconds) {
     }
     phase_ = Phase::Idle;
     ++next_;
-    // An input step used this frame; the next step starts with the next frame.
-    if (step.kind != ScriptStep::Kind::Wait && step.kind != ScriptStep::Kind::Screenshot) return;
+    // An input step used this frame; the next step starts with the next frame unless it was
+    // written on the same line.
+    const bool joined = next_ < script_.steps.size() && script_.steps[next_].sameFrame;
+    if (step.kind != ScriptStep::Kind::Wait && step.kind != ScriptStep::Kind::Screenshot && !joined) return;
   }
 }
 
@@ -77,13 +80,28 @@ bool ScriptPlayer::Begin(const ScriptStep& step) {
       feed_(wheel);
       return true;
     }
-    case ScriptStep::Kind::Key: {
+    case ScriptStep::Kind::Key:
+    case ScriptStep::Kind::KeyDown: {
       InputEvent down;
       down.type = InputEvent::Type::KeyDown;
       down.key = step.key;
       feed_(down);
-      return false;
+      return step.kind == ScriptStep::Kind::KeyDown;
     }
+    case ScriptStep::Kind::KeyUp: {
+      InputEvent up;
+      up.type = InputEvent::Type::KeyUp;
+      up.key = step.key;
+      feed_(up);
+      return true;
+    }
+    case ScriptStep::Kind::Click:
+    case ScriptStep::Kind::ButtonDown:
+      Pointer(InputEvent::Type::PointerDown, 0, step.from, step.button);
+      return step.kind == ScriptStep::Kind::ButtonDown;
+    case ScriptStep::Kind::ButtonUp:
+      Pointer(InputEvent::Type::PointerUp, 0, step.from, step.button);
+      return true;
     case ScriptStep::Kind::Text: {
       InputEvent text;
       text.type = InputEvent::Type::Text;
@@ -109,6 +127,9 @@ bool ScriptPlayer::Continue(const ScriptStep& step, float seconds) {
   switch (step.kind) {
     case ScriptStep::Kind::Tap:
       Pointer(InputEvent::Type::PointerUp, step.finger, step.from);
+      return true;
+    case ScriptStep::Kind::Click:
+      Pointer(InputEvent::Type::PointerUp, 0, step.from, step.button);
       return true;
     case ScriptStep::Kind::Key: {
       InputEvent up;

@@ -34,7 +34,8 @@ class ScriptPlayer {
   bool Begin(const ScriptStep& step);
   // Continues the running step by `seconds`; returns true when it is complete.
   bool Continue(const ScriptStep& step, float seconds);
-  void Pointer(InputEvent::Type type, int finger, Vector2 windowPoint);
+  void Pointer(InputEvent::Type type, int finger, Vector2 windowPoint,
+               MouseButton button = MouseButton::Left);
   Vector2 ToScreen(Vector2 windowPoint) const;
 
   Script script_;

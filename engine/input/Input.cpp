@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-constexpr size_t kKeyCount = static_cast<size_t>(Key::Tab) + 1;
+constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
+constexpr size_t kButtonCount = 3;
 
 struct TouchRecord {
   Touch touch;
@@ -18,11 +19,17 @@ struct KeyState {
   bool held = false, down = false, up = false;
 };
 
+// The right and middle buttons: pointer 0 carries only the left one. Each counts as its own
+// pointer for the one-press-change-per-frame rule, under these ids.
+int ButtonPointerKey(MouseButton button) {
+  return -static_cast<int>(button);
+}
+
 struct State {
   std::deque<InputEvent> queue;
   std::vector<TouchRecord> touches;  // press order
   Vector2 mouse;
-  bool mouseHeld = false, mouseDown = false, mouseUp = false;
+  std::array<KeyState, kButtonCount> buttons{};  // by MouseButton
   float wheel = 0;
   std::array<KeyState, kKeyCount> keys{};
   std::string text;
@@ -66,13 +73,32 @@ void Move(int id, Vector2 position) {
   if (TouchRecord* r = FindTouch(id); r != nullptr && !IsOver(r->touch.phase)) r->touch.position = position;
 }
 
+void PressButton(KeyState& b, bool down) {
+  if (down && !b.held) {
+    b.held = b.down = true;
+  } else if (!down && b.held) {
+    b.held = false;
+    b.up = true;
+  }
+}
+
 // Applies one event; returns false, applying nothing, when it is a second press change of a pointer
 // this frame.
 bool Apply(const InputEvent& e, std::vector<int>& changed) {
   State& s = S();
   const bool pressChange = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp;
-  if (pressChange && std::find(changed.begin(), changed.end(), e.pointerId) != changed.end()) return false;
+  const bool otherButton = pressChange && e.pointerId == 0 && e.button != MouseButton::Left;
+  const int changeKey = otherButton ? ButtonPointerKey(e.button) : e.pointerId;
+  if (pressChange && std::find(changed.begin(), changed.end(), changeKey) != changed.end()) return false;
 
+  if (otherButton) {
+    s.mouse = e.position;
+    if (const auto index = static_cast<size_t>(e.button); index < kButtonCount) {
+      PressButton(s.buttons[index], e.type == InputEvent::Type::PointerDown);
+      changed.push_back(changeKey);
+    }
+    return true;
+  }
   switch (e.type) {
     case InputEvent::Type::PointerDown: {
       // A touch that ended this frame would have made this a second change; so any touch found
@@ -84,8 +110,7 @@ bool Apply(const InputEvent& e, std::vector<int>& changed) {
       s.touches.push_back({{e.pointerId, e.position, {}, TouchPhase::Began}, e.position});
       if (e.pointerId == 0) {
         s.mouse = e.position;
-        s.mouseHeld = true;
-        s.mouseDown = true;
+        PressButton(s.buttons[0], true);
       }
       changed.push_back(e.pointerId);
       break;
@@ -100,8 +125,7 @@ bool Apply(const InputEvent& e, std::vector<int>& changed) {
       r->touch.phase = TouchPhase::Ended;
       if (e.pointerId == 0) {
         s.mouse = e.position;
-        s.mouseHeld = false;
-        s.mouseUp = true;
+        PressButton(s.buttons[0], false);
       }
       changed.push_back(e.pointerId);
       break;
@@ -136,7 +160,7 @@ void Input::BeginFrame() {
     r.frameStart = r.touch.position;
     r.touch.phase = TouchPhase::Stationary;
   }
-  s.mouseDown = s.mouseUp = false;
+  for (KeyState& b : s.buttons) b.down = b.up = false;
   s.wheel = 0;
   for (KeyState& k : s.keys) k.down = k.up = false;
   s.text.clear();
@@ -173,14 +197,24 @@ Vector2 Input::mousePosition() {
   return S().mouse;
 }
 
+namespace {
+const KeyState* ButtonOf(int button) {
+  return button >= 0 && button < static_cast<int>(kButtonCount) ? &S().buttons[static_cast<size_t>(button)]
+                                                                : nullptr;
+}
+}  // namespace
+
 bool Input::GetMouseButton(int button) {
-  return button == 0 && S().mouseHeld;
+  const KeyState* b = ButtonOf(button);
+  return b != nullptr && b->held;
 }
 bool Input::GetMouseButtonDown(int button) {
-  return button == 0 && S().mouseDown;
+  const KeyState* b = ButtonOf(button);
+  return b != nullptr && b->down;
 }
 bool Input::GetMouseButtonUp(int button) {
-  return button == 0 && S().mouseUp;
+  const KeyState* b = ButtonOf(button);
+  return b != nullptr && b->up;
 }
 
 float Input::GetAxis(const std::string& axis) {

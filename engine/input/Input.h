@@ -42,7 +42,7 @@ class Input {
   // The touch at `index` in press order; a default touch for an index out of range.
   static Touch GetTouch(int index);
   static Vector2 mousePosition();
-  // Button 0 is the left button, the only one the pointer events carry.
+  // Buttons as MouseButton numbers them: 0 left, 1 right, 2 middle. Only the left one is touch 0.
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

@@ -38,7 +38,34 @@ Key KeyOf(SDL_Keycode code) {
       return Key::Right;
     case SDLK_TAB:
       return Key::Tab;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // "+" is the shifted "=" on most layouts
+    case SDLK_KP_PLUS:
+      return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return Key::Minus;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return Key::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Key::Shift;
+    case SDLK_KP_0:
+      return Key::Digit0;
     default:
+      if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+      if (code >= SDLK_KP_1 && code <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_KP_1));
+      if (code >= SDLK_a && code <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
       return Key::Unknown;
   }
 }
@@ -206,7 +233,16 @@ void Window::Handle(const void* sdlEvent) {
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        input.button = MouseButton::Left;
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        input.button = MouseButton::Right;
+      } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+        input.button = MouseButton::Middle;
+      } else {
+        return;
+      }
       input.type =
           e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
       input.position = mousePoint(e.button.x, e.button.y);

@@ -59,6 +59,16 @@ class IScrollHandler {
   virtual ~IScrollHandler() = default;
   virtual void OnScroll(PointerEventData& eventData) = 0;
 };
+// The mouse's other buttons: a press of the right or the middle button, or of the left and right
+// together (reported as the middle one), goes down to the first object from the hit upwards that
+// implements this, and its release comes up to the same object — with eligibleForClick set when
+// the mouse is still over it. The event's button says which.
+class IMouseButtonHandler {
+ public:
+  virtual ~IMouseButtonHandler() = default;
+  virtual void OnMouseButtonDown(PointerEventData& eventData) = 0;
+  virtual void OnMouseButtonUp(PointerEventData& eventData) = 0;
+};
 // The selected object (one per event system) gets these when selection moves to it or away.
 class ISelectHandler {
  public:

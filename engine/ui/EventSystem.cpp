@@ -67,6 +67,7 @@ void EventSystem::OnDisable() {
     if (data.dragging) Execute<IEndDragHandler>(data.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(data); });
   }
   pointers_.clear();
+  buttonPress_ = {};
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
@@ -116,6 +117,7 @@ const PointerEventData* EventSystem::pointerData(int pointerId) const {
 void EventSystem::Process() {
   std::shared_ptr<Component> keep = shared_from_this();
   ProcessPointer(0, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), true);
+  ProcessMouseButtons();
 
   std::vector<Touch> fingers;
   for (int i = 0; i < Input::touchCount(); ++i) {
@@ -138,6 +140,65 @@ void EventSystem::Process() {
     mouse.scrollDelta = {0, wheel};
     ExecuteHierarchy<IScrollHandler>(mouse.pointerCurrentRaycast.gameObject.get(),
                                      [&](auto& h) { h.OnScroll(mouse); });
+  }
+}
+
+void EventSystem::StartButtonPress(PointerEventData::InputButton button, bool chord) {
+  PointerEventData& data = buttonPress_.data;
+  data = {};
+  data.pointerId = 0;
+  data.button = button;
+  data.position = data.pressPosition = Input::mousePosition();
+  data.pointerCurrentRaycast = data.pointerPressRaycast = Raycast(data.position);
+  GameObject* over = data.pointerCurrentRaycast.gameObject.get();
+  data.rawPointerPress = over;
+  data.pointerPress = GetEventHandler<IMouseButtonHandler>(over);
+  data.eligibleForClick = true;
+  buttonPress_.active = true;
+  buttonPress_.chord = chord;
+  if (chord) {
+    // The left press under way is half of the chord now: it must not click or act on its release.
+    PointerEventData& left = pointers_[0];
+    left.buttonChord = true;
+    left.eligibleForClick = false;
+  }
+  Execute<IMouseButtonHandler>(data.pointerPress.get(), [&](auto& h) { h.OnMouseButtonDown(data); });
+}
+
+void EventSystem::ProcessMouseButtons() {
+  using Button = PointerEventData::InputButton;
+  const bool left = Input::GetMouseButton(0);
+  const bool right = Input::GetMouseButton(1);
+  if (buttonPress_.active) {
+    PointerEventData& data = buttonPress_.data;
+    const bool ends = buttonPress_.chord             ? !left || !right
+                      : data.button == Button::Right ? !right
+                                                     : !Input::GetMouseButton(2);
+    if (!ends) {
+      // The left button joining a right press turns it into a chord.
+      if (data.button == Button::Right && Input::GetMouseButtonDown(0))
+        StartButtonPress(Button::Middle, true);
+      return;
+    }
+    buttonPress_.active = false;
+    data.position = Input::mousePosition();
+    data.pointerCurrentRaycast = Raycast(data.position);
+    GameObject* press = data.pointerPress.get();
+    data.eligibleForClick = press != nullptr && press == GetEventHandler<IMouseButtonHandler>(
+                                                             data.pointerCurrentRaycast.gameObject.get());
+    Execute<IMouseButtonHandler>(press, [&](auto& h) { h.OnMouseButtonUp(data); });
+    return;
+  }
+  if (!isActiveAndEnabled()) return;
+  if (Input::GetMouseButtonDown(2)) {
+    StartButtonPress(Button::Middle, false);
+  } else if (right && (Input::GetMouseButtonDown(1) || Input::GetMouseButtonDown(0))) {
+    // The second of the two buttons down makes the chord.
+    if (left) {
+      StartButtonPress(Button::Middle, true);
+    } else if (Input::GetMouseButtonDown(1)) {
+      StartButtonPress(Button::Right, false);
+    }
   }
 }
 
@@ -171,6 +232,7 @@ void EventSystem::ProcessPointer(int pointerId, Vector2 position, bool pressed, 
 
 void EventSystem::Press(PointerEventData& data, GameObject* over) {
   data.eligibleForClick = true;
+  data.buttonChord = false;
   data.delta = {};
   data.dragging = false;
   data.useDragThreshold = true;

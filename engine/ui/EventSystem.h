@@ -34,6 +34,8 @@ namespace engine {
 //   finger exit from everything it entered;
 // - hover: enter and exit on every object between the one left and the one entered, below their
 //   common ancestor; the mouse keeps hovering after a release, a finger does not;
+// - the other mouse buttons: see IMouseButtonHandler; a chord of the left and right buttons marks
+//   the left press (buttonChord) and takes its click away;
 // - scroll: the wheel's steps of this frame go to the first scroll handler above the object under
 //   the mouse.
 // A press also moves the selection away from the selected object unless the press lands on it.
@@ -115,9 +117,17 @@ class EventSystem : public ComponentOf<EventSystem> {
   void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
   void ExitAll(PointerEventData& data);
   void DeselectIfSelectionChanged(GameObject* pressed);
+  void ProcessMouseButtons();
+  void StartButtonPress(PointerEventData::InputButton button, bool chord);
 
   int pixelDragThreshold_ = 10;
   std::map<int, PointerEventData> pointers_;
+  // The press of the right or middle button (or of the chord) under way, if any.
+  struct ButtonPress {
+    bool active = false;
+    bool chord = false;
+    PointerEventData data;
+  } buttonPress_;
   Ref<GameObject> selected_;
   bool selecting_ = false;
   bool hooked_ = false;

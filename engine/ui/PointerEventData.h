@@ -41,6 +41,10 @@ struct PointerEventData {
   Ref<GameObject> pointerDrag;
 
   bool eligibleForClick = false;
+  // The left button's press became half of a two-button chord (the right button went down with
+  // it): the chord has been handed to the mouse-button handlers, and this press's release should
+  // do nothing more than end the press.
+  bool buttonChord = false;
   bool dragging = false;
   // Whether a drag begins only after the event system's drag threshold; a handler of the potential
   // drag may clear it to get the drag at once (a slider does).

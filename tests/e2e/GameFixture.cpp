@@ -107,6 +107,11 @@ std::shared_ptr<engine::Texture2D> GameFixture::Frame() {
 
 void GameFixture::PlaceMines(const std::vector<std::pair<int, int>>& mines) {
   board().isLoadBomb = true;
+  for (int x = 0; x < board().row; ++x) {
+    for (int y = 0; y < board().column; ++y) {
+      if (Cell(x, y).elementTag == ElementTag::Bomb) Cell(x, y).elementTag = ElementTag::NotBomb;
+    }
+  }
   for (auto [x, y] : mines) Cell(x, y).elementTag = ElementTag::Bomb;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tests/support/TempDir.h"
@@ -27,6 +28,10 @@ std::vector<std::string> Play(const char* text, int frames = 40, std::vector<std
         line << frame << ":" << kinds[static_cast<int>(e.type)];
         if (e.type <= InputEvent::Type::PointerUp)
           line << " " << e.pointerId << " " << e.position.x << "," << e.position.y;
+        if (e.type != InputEvent::Type::PointerMove && e.button != MouseButton::Left)
+          line << " " << Script::ButtonName(e.button);
+        if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp)
+          line << " " << Script::KeyName(e.key);
         if (e.type == InputEvent::Type::Wheel) line << " " << e.wheel;
         if (e.type == InputEvent::Type::Text) line << " " << e.text;
         events.push_back(line.str());
@@ -53,7 +58,17 @@ TEST(ScriptPlayerTest, StepsBecomeTheEventsOfAPlayer) {
        {"0:down 0 40,100", "0:down 1 60,100", "1:move 0 30,100", "1:move 1 70,100", "2:move 0 20,100",
         "2:move 1 80,100", "3:up 0 20,100", "3:up 1 80,100"}},
       {"wheel 5 5 -2", {"0:move 0 5,195", "0:wheel -2"}},
-      {"key escape", {"0:keydown", "1:keyup"}},
+      {"key escape", {"0:keydown escape", "1:keyup escape"}},
+      {"click 10 20 right", {"0:down 0 10,180 right", "1:up 0 10,180 right"}},
+      {"buttondown 1 2 middle\nbuttonup 1 3 middle", {"0:down 0 1,198 middle", "1:up 0 1,197 middle"}},
+      {"buttondown 1 2 left", {"0:down 0 1,198"}},
+      // Steps on one line share a frame; the next line starts the next frame.
+      {"keydown ctrl ; wheel 5 5 1 ; keyup ctrl\nkey a",
+       {"0:keydown ctrl", "0:move 0 5,195", "0:wheel 1", "0:keyup ctrl", "1:keydown a", "2:keyup a"}},
+      {"tap 1 1 ; key plus", {"0:down 0 1,199", "1:up 0 1,199", "1:keydown plus", "2:keyup plus"}},
+      {"key space\nkey 0\nkey minus",
+       {"0:keydown space", "1:keyup space", "2:keydown 0", "3:keyup 0", "4:keydown minus", "5:keyup minus"}},
+      {"text \"say \\\"hi\\\" ; # not a comment \\\\\"", {"0:text say \"hi\" ; # not a comment \\"}},
       {"text \"héllo world\"", {"0:text héllo world"}},
       // 0.3 s at 10 frames a second: frames 2, 3 and 4 run between the release and the next press.
       {"tap 1 1\nwait 0.3\ntap 2 2", {"0:down 0 1,199", "1:up 0 1,199", "5:down 0 2,198", "6:up 0 2,198"}},
@@ -85,12 +100,17 @@ TEST(ScriptPlayerTest, BadLinesAreRefusedWithTheirNumber) {
       {"tap 1", "line 1: usage: tap X Y [FINGER]"},
       {"\ntap x 2", "line 2: \"x\" is not a number"},
       {"jump 1 2", "line 1: unknown command \"jump\""},
-      {"key space", "line 1: unknown key \"space\""},
+      {"key hyper", "line 1: unknown key \"hyper\""},
       {"wait -1", "line 1: a duration cannot be negative"},
       {"press 1 2 1.5", "line 1: a finger is a whole number 0 to 9"},
       {"pinch 1 2 3 4", "line 1: usage: pinch X Y FROM TO SECONDS"},
       {"text hello", "line 1: usage: text \"WORDS\""},
       {"screenshot", "line 1: usage: screenshot FILE"},
+      {"click 1 2", "line 1: usage: click X Y left|right|middle"},
+      {"buttondown 1 2 up", "line 1: usage: buttondown X Y left|right|middle"},
+      {"buttonup x 2 right", "line 1: \"x\" is not a number"},
+      {"keydown", "line 1: usage: keydown NAME"},
+      {"tap 1 1 ; keyup hyper", "line 1: unknown key \"hyper\""},
       // Numbers that no step can use: not finite, or beyond any window and any sensible run.
       {"wait nan", "line 1: \"nan\" is not a number"},
       {"tap 1 2\ndrag 0 0 10 10 nan", "line 2: \"nan\" is not a number"},
@@ -127,6 +147,28 @@ TEST(ScriptPlayerTest, NumbersAtTheirBoundsAreTaken) {
   EXPECT_EQ(script->steps[2].to.y, 100000);
   EXPECT_EQ(script->steps[3].wheel, -1000);
   EXPECT_EQ(script->steps[4].finger, 3);
+}
+
+// A recording names the seed and the window size it was made with in its first comment lines.
+TEST(ScriptPlayerTest, TheHeaderCommentsGiveSeedAndWindow) {
+  struct Case {
+    const char* script;
+    std::optional<uint64_t> seed;
+    std::optional<std::pair<int, int>> window;
+  };
+  const Case cases[] = {
+      {"# recorded\n# seed 42\n# window 300x400\ntap 1 1", 42, std::pair{300, 400}},
+      {"tap 1 1\n# seed 42\n# window 300x400", std::nullopt, std::nullopt},  // after a step: comments
+      {"# seed -1\n# window 300x\n# window 0x5", std::nullopt, std::nullopt},
+      {"#   seed   18446744073709551615", 18446744073709551615ull, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto script = Script::Parse(c.script, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->seed, c.seed) << c.script;
+    EXPECT_EQ(script->window, c.window) << c.script;
+  }
 }
 
 // Only a regular file of at most a mebibyte is read as a script; a link to one is followed.

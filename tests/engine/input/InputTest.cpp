@@ -141,6 +141,41 @@ TEST_F(InputTest, APressAndReleaseBetweenTwoFramesTakeOneFrameEach) {
   EXPECT_EQ(Input::touchCount(), 1);
 }
 
+// The right and middle buttons are buttons of the mouse, not touches; each keeps its own press per
+// frame, and a click of one between two frames still reads as a press and then a release.
+TEST_F(InputTest, TheOtherMouseButtonsAreNoTouches) {
+  auto button = [](InputEvent::Type type, MouseButton which, Vector2 at) {
+    InputEvent e;
+    e.type = type;
+    e.button = which;
+    e.position = at;
+    Input::Feed(e);
+  };
+  button(InputEvent::Type::PointerDown, MouseButton::Right, {4, 5});
+  button(InputEvent::Type::PointerUp, MouseButton::Right, {4, 5});
+  button(InputEvent::Type::PointerDown, MouseButton::Middle, {6, 7});
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButton(2)) << "events after the deferred release wait with it";
+
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
+  EXPECT_FALSE(Input::GetMouseButton(1));
+  EXPECT_TRUE(Input::GetMouseButtonDown(2));
+  EXPECT_EQ(Input::mousePosition(), Vector2(6, 7));
+  EXPECT_EQ(Input::touchCount(), 0);
+
+  Down(0, {8, 8});  // the left button with the middle one held: touch 0 as ever
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButton(2));
+  EXPECT_FALSE(Input::GetMouseButton(3));
+}
+
 TEST_F(InputTest, StrayPointerEventsChangeNothing) {
   Up(2, {1, 1});
   Move(4, {3, 3});

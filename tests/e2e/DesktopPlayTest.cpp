@@ -1,0 +1,118 @@
+// The board played at a desktop: the mouse's right and middle buttons, the two-button chord.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/Defines.h"
+#include "client/native/QRCodeDialog.h"
+#include "screens/GameBoard.h"
+#include "tests/e2e/GameFixture.h"
+
+namespace bombclear::e2e {
+namespace {
+
+// Difficulty 0 is 10 rows × 8 columns: a wall of mines across row 6 and one at (0, 0).
+class DesktopPlayTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    PlaceMines({{0, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}});
+  }
+  std::string Click(int x, int y, const char* button) {
+    return std::string("click ") + At(x, y) + " " + button + "\n";
+  }
+};
+
+TEST_F(DesktopPlayTest, RightClicksFlagAndMiddleClicksChordARoundToItsWin) {
+  Play(Click(0, 0, "right") + "wait 0.1");
+  EXPECT_EQ(Cell(0, 0).elementTag, ElementTag::FlagBombReal);
+  EXPECT_EQ(board().TotalBomb, 8);
+  EXPECT_EQ(board().curRunState, GameRunState::Runing);  // a right click starts the clock as a tap does
+  Play(Click(0, 0, "right") + "wait 0.1");               // and takes the flag off again
+  EXPECT_EQ(Cell(0, 0).elementTag, ElementTag::Bomb);
+  EXPECT_EQ(Cell(0, 0).shownSprite(), "f_block");
+  EXPECT_EQ(board().TotalBomb, 9);
+  Play(Click(0, 0, "right") + "wait 0.1");
+
+  Play("tap " + At(1, 1) + "\nwait 0.1");
+  ASSERT_EQ(Cell(1, 1).elementTag, ElementTag::Number);
+  Play(Click(1, 1, "right") + "wait 0.1");  // a number takes no flag
+  EXPECT_EQ(Cell(1, 1).elementTag, ElementTag::Number);
+  EXPECT_EQ(board().TotalBomb, 8);
+
+  // The middle button on the number whose mine is flagged opens its neighbours, spreading.
+  Play("buttondown " + At(1, 1) + " middle\nwait 0.1");
+  EXPECT_FLOAT_EQ(Cell(2, 2).m_image->transform().localScale().x, 0.8f);  // the press preview
+  Play("buttonup " + At(1, 1) + " middle\nwait 0.1");
+  EXPECT_FLOAT_EQ(Cell(2, 2).m_image->transform().localScale().x, 1.0f);
+  for (auto [x, y] : {std::pair{0, 1}, {1, 0}, {2, 2}, {5, 7}}) {
+    EXPECT_EQ(Cell(x, y).elementState, ElementState::Opened) << x << "," << y;
+  }
+  EXPECT_EQ(Cell(7, 3).elementState, ElementState::NotOpened);  // below the wall
+
+  // A right press let go over another cell flags neither.
+  Play("buttondown " + At(6, 0) + " right\nbuttonup " + At(7, 0) + " right\nwait 0.1");
+  EXPECT_EQ(Cell(6, 0).elementTag, ElementTag::Bomb);
+  EXPECT_EQ(Cell(7, 0).elementTag, ElementTag::NotBomb);
+
+  // Flagging every mine wins the round at once.
+  std::string flags;
+  for (int y = 0; y < 8; ++y) flags += Click(6, y, "right");
+  Play(flags + "wait 0.1");
+  EXPECT_EQ(board().curRunState, GameRunState::Over);
+  EXPECT_EQ(GameBoard::Ins->btnReStartImg->spriteName(), "i_emoji_win");
+  EXPECT_EQ(board().TotalBomb, 0);
+
+  // In a finished round the buttons do nothing.
+  Play(Click(6, 0, "right") + Click(9, 3, "right") + Click(5, 3, "middle") + "wait 0.1");
+  EXPECT_EQ(Cell(6, 0).elementTag, ElementTag::FlagBombReal);
+  EXPECT_EQ(Cell(9, 3).elementState, ElementState::NotOpened);
+  EXPECT_EQ(board().TotalBomb, 0);
+}
+
+// Two separate fields: above a wall across row 5 the mine (0, 0), below it the mine (9, 7).
+TEST_F(DesktopPlayTest, BothButtonsTogetherChordOnceWhicheverGoesDownFirst) {
+  PlaceMines({{0, 0}, {9, 7}, {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}});
+  struct Case {
+    const char* name;
+    int mineX, mineY, x, y;  // the flagged mine and the number beside it that chords
+    const char* first;
+    const char* second;
+    int opens;  // a cell the chord's spreading opens
+  };
+  // A chord on a covered mine neither digs it nor flags it, however long it is held.
+  Play("buttondown " + At(5, 3) + " left ; buttondown " + At(5, 3) + " right\nwait 0.7\nbuttonup " +
+       At(5, 3) + " right\nbuttonup " + At(5, 3) + " left\nwait 0.1");
+  EXPECT_EQ(Cell(5, 3).elementState, ElementState::NotOpened);
+  EXPECT_EQ(Cell(5, 3).elementTag, ElementTag::Bomb);
+  EXPECT_EQ(board().curRunState, GameRunState::Runing);
+  const int mines = board().TotalBomb;
+  const Case cases[] = {
+      {"left first, left up first", 0, 0, 1, 1, "left", "right", 3},
+      {"right first, right up first", 9, 7, 8, 6, "right", "left", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play(Click(c.mineX, c.mineY, "right") + "tap " + At(c.x, c.y) + "\nwait 0.1");
+    ASSERT_EQ(Cell(c.x, c.y).elementTag, ElementTag::Number);
+    ASSERT_EQ(Cell(c.opens, c.opens).elementState, ElementState::NotOpened);
+    const std::string at = At(c.x, c.y);
+    Play("buttondown " + at + " " + c.first + "\nbuttondown " + at + " " + c.second + "\nbuttonup " + at +
+         " " + c.first + "\nbuttonup " + at + " " + c.second + "\nwait 0.1");
+    EXPECT_EQ(Cell(c.opens, c.opens).elementState, ElementState::Opened);
+    EXPECT_EQ(Cell(c.x, c.y).elementTag, ElementTag::Number);
+    EXPECT_EQ(Cell(c.mineX, c.mineY).elementTag, ElementTag::FlagBombReal);  // the right half flagged nothing
+  }
+  EXPECT_EQ(board().TotalBomb, mines - 2);
+  EXPECT_EQ(board().curRunState, GameRunState::Over);  // every safe cell is open: a win
+}
+
+TEST_F(DesktopPlayTest, AButtonOverADialogDoesNothingToTheBoardBelow) {
+  PelPlugin::QRCodeDialog::Show("https://example.org/a");
+  Play("wait 0.5\n" + Click(3, 3, "right") + Click(2, 4, "middle") + "wait 0.1");
+  EXPECT_EQ(Cell(3, 3).elementState, ElementState::NotOpened);
+  EXPECT_EQ(board().TotalBomb, 9);
+}
+
+}  // namespace
+}  // namespace bombclear::e2e
