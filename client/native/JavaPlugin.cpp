@@ -35,7 +35,10 @@ std::unique_ptr<JavaPlugin> JavaPlugin::Start(const std::vector<std::filesystem:
 const JavaObject& JavaPlugin::GetJavaIns() {
   // Kept for the process on purpose, never destroyed: the JVM outlives every static object.
   static JavaObject* ins = new JavaObject();
-  if (!*ins) *ins = JavaClass::Find(kPluginClass).CallStaticObject("ins", kPluginClass);
+  if (!*ins) {
+    if (const JavaClass plugin = JavaClass::Find(kPluginClass))
+      *ins = plugin.CallStaticObject("ins", kPluginClass);
+  }
   return *ins;
 }
 
