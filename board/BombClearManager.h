@@ -89,6 +89,13 @@ class BombClearManager : public engine::ComponentOf<BombClearManager> {
   // Zoom: the mouse-wheel zoom of the scroll content, and the two-finger pinch of the grid.
   void ResetContentSize(float value);
   void PinchZoom();
+  // The desktop's zoom (Ctrl + wheel, the + and − keys): the scroll content's scale moved by
+  // `notches` desktop steps within the limits of ResetContentSize; returns the scale it took.
+  float ZoomContentBy(float notches);
+  // The 0 key: both zooms back to 1.
+  void ResetZoom();
+  // The build setting "DesktopPlay"."ZoomStep": the zoom of one wheel notch or key press.
+  static float DesktopZoomStep();
 
   // How the board sits in its scroll view. The round-end zoom grows the grid to this many times
   // its scale; a grid built in a scroll view is at most as wide as leaves that zoom, and the

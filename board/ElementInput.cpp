@@ -209,9 +209,17 @@ void Element::OnEndDrag(engine::GameObject& object, engine::PointerEventData& ev
 
 void Element::OnScroll(engine::GameObject&, engine::PointerEventData&) {
   const float wheel = engine::Input::GetAxis("Mouse ScrollWheel");
+  BombClearManager* board = BombClearManager::Instance;
+  // Ctrl held, or let go in this very frame (a press and release between two frames, the wheel
+  // turned in between): the desktop's zoom, a step a notch. A plain notch on this cell goes on
+  // from where it left the zoom.
+  if (engine::Input::GetKey(engine::Key::Control) || engine::Input::GetKeyUp(engine::Key::Control)) {
+    if (board != nullptr) sizeValue = board->ZoomContentBy(wheel);
+    return;
+  }
   if (wheel > 0) sizeValue += 0.01f;
   if (wheel < 0) sizeValue -= 0.01f;
-  if (BombClearManager::Instance != nullptr) BombClearManager::Instance->ResetContentSize(sizeValue);
+  if (board != nullptr) board->ResetContentSize(sizeValue);
 }
 
 }  // namespace bombclear

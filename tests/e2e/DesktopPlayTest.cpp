@@ -114,5 +114,23 @@ TEST_F(DesktopPlayTest, AButtonOverADialogDoesNothingToTheBoardBelow) {
   EXPECT_EQ(board().TotalBomb, 9);
 }
 
+// Ctrl + wheel zooms by the build setting's step (0.05) a notch, within the wheel's limits (1, and
+// six of the eight columns across: 8 / 6); the plain wheel keeps its 0.01 and goes on from there.
+TEST_F(DesktopPlayTest, CtrlWheelZoomsInDesktopSteps) {
+  const std::string at = At(5, 4);
+  auto scale = [&] { return board().contentTransform->localScale().x; };
+  Play("keydown ctrl ; wheel " + at + " 1 ; keyup ctrl\nwait 0.1");
+  EXPECT_NEAR(scale(), 1.05f, 1e-4);
+  Play("wheel " + at + " 1\nwait 0.1");
+  EXPECT_NEAR(scale(), 1.06f, 1e-4);
+  Play("keydown ctrl\nwheel " + at + " 2\nwait 0.1\nkeyup ctrl\nwait 0.1");
+  EXPECT_NEAR(scale(), 1.16f, 1e-4);
+  Play("keydown ctrl ; wheel " + at + " 20 ; keyup ctrl\nwait 0.1");
+  EXPECT_NEAR(scale(), 8.0f / 6, 1e-4);
+  Play("keydown ctrl ; wheel " + at + " -40 ; keyup ctrl\nwait 0.1");
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_EQ(Cell(5, 4).elementState, ElementState::NotOpened);
+}
+
 }  // namespace
 }  // namespace bombclear::e2e
