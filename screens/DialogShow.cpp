@@ -14,10 +14,14 @@ std::shared_ptr<PelUI::UIGroup> OverlayDialog(const std::string& path) {
   return ModMenu::Ins->Overlay({"UI/AlphaBlock", path}, {});
 }
 
-void ResumeRoundPausedFor(const std::shared_ptr<PelUI::UIGroup>& dialog) {
+void ResumePausedRound() {
   BombClearManager* board = BombClearManager::Instance;
-  if (dialog == nullptr && board != nullptr && board->curRunState == GameRunState::Pause)
+  if (board != nullptr && board->curRunState == GameRunState::Pause)
     board->curRunState = GameRunState::Runing;
+}
+
+void ResumeRoundPausedFor(const std::shared_ptr<PelUI::UIGroup>& dialog) {
+  if (dialog == nullptr) ResumePausedRound();
 }
 
 void BackOnMainStack() {

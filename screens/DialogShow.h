@@ -12,6 +12,8 @@ namespace bombclear {
 // stack or a template cannot be loaded (the stack logs which).
 std::shared_ptr<PelUI::UIGroup> OverlayDialog(const std::string& path);
 
+// A paused round runs again; a round in any other state is left as it is.
+void ResumePausedRound();
 // A round paused for a dialog that could not be shown runs again, so that it is not left paused
 // with nothing on screen to resume it.
 void ResumeRoundPausedFor(const std::shared_ptr<PelUI::UIGroup>& dialog);

@@ -17,9 +17,7 @@ void PauseBoard::OnUIShow(const PelUI::UIArgs& args) {
 }
 
 void PauseBoard::OnBackClick() {
-  BombClearManager* board = BombClearManager::Instance;
-  if (board != nullptr && board->curRunState == GameRunState::Pause)
-    board->curRunState = GameRunState::Runing;
+  ResumePausedRound();
   BackOnMainStack();
 }
 

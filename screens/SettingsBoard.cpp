@@ -18,9 +18,7 @@ void SettingsBoard::OnOKClick() {
 }
 
 void SettingsBoard::OnBackClick() {
-  BombClearManager* board = BombClearManager::Instance;
-  if (board != nullptr && board->curRunState == GameRunState::Pause)
-    board->curRunState = GameRunState::Runing;
+  ResumePausedRound();
   BackOnMainStack();
 }
 

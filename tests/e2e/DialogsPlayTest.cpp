@@ -147,6 +147,25 @@ TEST_F(DialogsPlayTest, PauseResumeLetsTheClockRunOn) {
   EXPECT_GE(board().curCountDown, paused + 2);
 }
 
+TEST_F(DialogsPlayTest, InGameSettingsConfirmedBeforeTheFirstDigStartsTheClock) {
+  ASSERT_EQ(board().curRunState, GameRunState::Start);
+  Play(Tap(GameBoard::Ins.get(), "Header/Row/Settings") + "wait 0.2");
+  ASSERT_TRUE(SettingsBoard::Ins);
+  EXPECT_EQ(board().curRunState, GameRunState::Start);  // only a running round pauses
+  Play(Tap(SettingsBoard::Ins.get(), "Panel/OK") + "wait 2.1");
+  EXPECT_EQ(board().curRunState, GameRunState::Runing);
+  EXPECT_GE(board().curCountDown, 2);
+  EXPECT_EQ(Cell(3, 4).elementState, ElementState::NotOpened);  // no cell was opened
+}
+
+TEST_F(DialogsPlayTest, PauseBeforeTheFirstDigLeavesTheRoundWaiting) {
+  Play(Tap(GameBoard::Ins.get(), "Header/Row/Pause") + "wait 0.2");
+  ASSERT_TRUE(PauseBoard::Ins);
+  Play(Tap(PauseBoard::Ins.get(), "Panel/Resume") + "wait 2.1");
+  EXPECT_EQ(board().curRunState, GameRunState::Start);
+  EXPECT_EQ(board().curCountDown, 0);
+}
+
 TEST_F(DialogsPlayTest, SoundSwitchSilencesTheEffects) {
   struct Case {
     bool soundOn;
