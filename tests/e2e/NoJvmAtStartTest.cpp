@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include "client/Client.h"
+#include "client/native/NativeModule.h"
 #include "engine/java/JavaVm.h"
 #include "tests/e2e/GameFixture.h"
 
@@ -27,6 +29,8 @@ class NoJvmAtStartTest : public GameFixture {};
 // first screen and plays a round without loading any part of a Java runtime.
 TEST_F(NoJvmAtStartTest, APlainStartLoadsNoJavaRuntime) {
   Play("tap " + At(2, 2) + "\nwait 0.5");
+  ASSERT_TRUE(PelPlugin::Client::Ins) << "the start-up made no client";
+  EXPECT_EQ(PelPlugin::NativeModule::GetJavaIns().BackendName(), "desktop");
   EXPECT_FALSE(engine::java::JavaVm::IsRunning());
   EXPECT_EQ(JavaLibrariesMapped(), "");
 }
