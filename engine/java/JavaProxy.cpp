@@ -59,8 +59,12 @@ JavaValue FromJava(JNIEnv* env, jobject value) {
   } else {
     return JavaObject::FromLocal(value);
   }
-  // Unboxing cannot throw, but JNI wants the check before the next call all the same.
-  if (jni::TakeException(env, [] { return std::string("reading a proxy call's argument"); })) return {};
+  // Unboxing cannot throw, but JNI wants the check before the next call all the same. (No log
+  // line: this runs on the plug-in's thread.)
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return {};
+  }
   return result;
 }
 
@@ -79,8 +83,13 @@ void JNICALL Post(JNIEnv* env, jclass, jlong handle, jstring method, jobjectArra
     MainThreadQueue::Post(
         [handle, name = std::move(name), values = std::move(values)] { Deliver(handle, name, values); });
   } catch (const std::exception& e) {
-    // Nothing may unwind into the JVM; the call is lost, and the log says so.
-    Log::Error("Java: a call on native proxy ", handle, " was dropped: ", e.what());
+    // Nothing may unwind into the JVM. The call is lost; the main thread's log says so if it can.
+    try {
+      MainThreadQueue::Post([handle, what = std::string(e.what())] {
+        Log::Error("Java: a call on native proxy ", handle, " was dropped: ", what);
+      });
+    } catch (const std::exception&) {
+    }
   }
 }
 
