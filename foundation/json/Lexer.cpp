@@ -78,6 +78,7 @@ bool HasByte(uint64_t word, unsigned char byte) {
 }  // namespace
 
 Lexer::Lexer(const char* data, size_t size) : pos_(data), end_(data + size), state_(State::Start) {
+  static_assert(kStart == State::Start && kDoubleQuoted == State::DoubleQuoted);
   buffer_.reserve(kTextCapacity);
 }
 

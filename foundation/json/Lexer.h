@@ -24,11 +24,26 @@ class Lexer {
   // Scans the next token; false at the end of the input. Throws JsonException on a character that
   // cannot start or continue a token.
   bool NextToken() {
-    // The closing quote of a string whose text was just scanned: the most frequent token, inline.
+    // The most frequent tokens, inline: the closing quote of a string whose text was just scanned,
+    // and punctuation or an opening quote after a little white space.
     if (closing_quote_next_) {
       closing_quote_next_ = false;
       token_ = '"';
       return true;
+    }
+    if (state_ == kStart) {
+      const char* p = pos_;
+      while (p < end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+      pos_ = p;
+      if (p < end_) {
+        char c = *p;
+        if (c == ',' || c == ':' || c == '{' || c == '}' || c == '[' || c == ']' || c == '"') {
+          pos_ = p + 1;
+          token_ = c;
+          if (c == '"') state_ = kDoubleQuoted;
+          return true;
+        }
+      }
     }
     return ScanToken();
   }
@@ -52,6 +67,9 @@ class Lexer {
 
  private:
   enum class State : uint8_t;
+  // The two states the inline part of NextToken knows (checked against the full list).
+  static constexpr State kStart = static_cast<State>(1);
+  static constexpr State kDoubleQuoted = static_cast<State>(20);
 
   bool ScanToken();
   // Loads the next chunk of a stream; false at its end. Text of an unfinished token is saved first.
