@@ -78,21 +78,24 @@ void WatchAdVideoBoard::OnClickWatchAD() {
       });
 }
 
+// Both answers close the offer before the board goes on: a board that ends the round at once (one
+// without its grid container skips the zoom) shows the round-end dialog, which the step back must
+// not take for the offer.
 void WatchAdVideoBoard::ClosePanelDonotAD() {
   if (closed_) return;
   closed_ = true;
+  BackOnMainStack();
   if (BombClearManager* board = BombClearManager::Instance) {
     board->curRunState = GameRunState::Over;
     board->GameOverHandle(GameState::Failure);
   }
-  BackOnMainStack();
 }
 
 void WatchAdVideoBoard::ClosePanelWatchedAD() {
   if (closed_) return;
   closed_ = true;
-  if (BombClearManager* board = BombClearManager::Instance) board->Resurrence();
   BackOnMainStack();
+  if (BombClearManager* board = BombClearManager::Instance) board->Resurrence();
 }
 
 void WatchAdVideoBoard::RemapReferences(const engine::CloneMap& map) {

@@ -33,6 +33,7 @@ void DialogsFixture::SetUp() {
   RegisterBoardComponents();
   RegisterScreenComponents();
   engine::TemplateLoader::Install();
+  BoardServices::Set(&services);
 
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -64,6 +65,7 @@ void DialogsFixture::TearDown() {
   engine::Log::SetSink(nullptr, nullptr);
   engine::Log::SetQuiet(false);
   EngineFixture::TearDown();
+  BoardServices::Set(nullptr);
   LocalizedDict::Ins().UnLoad();
   Localization::SetLanguage(LanguageEnum::unkonwn);
   engine::PlayerPrefs::Close();

@@ -7,6 +7,7 @@
 #include "board/BombClearManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "screens/ScreenServices.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -14,7 +15,8 @@ namespace bombclear::dialogs_test {
 
 // The two screen stacks on a canvas with the game's templates and English text tables from the
 // content directory, stored preferences in a temporary directory, no client, and a board
-// controller without a grid whose run state the dialogs read and write. Every log line is kept.
+// controller without a grid whose run state the dialogs read and write and which ends a round at
+// once (it has no grid container to zoom). Every log line is kept.
 class DialogsFixture : public support::EngineFixture {
  protected:
   void SetUp() override;
@@ -30,6 +32,7 @@ class DialogsFixture : public support::EngineFixture {
   // Lines of the log at information or error level since the case began.
   std::vector<std::string> infos, errors;
 
+  ScreenServices services;  // what the board calls: these screens
   support::TempDir dataDir{"bombclear-dialogs"};
   BombClearManager* board = nullptr;
 

@@ -47,6 +47,7 @@ TEST_F(RoundEndDialogsTest, ReviveOfferShowsItsDeclineButtonAfterThreeSecondsAnd
   Run(0.6f);
   EXPECT_FALSE(WatchAdVideoBoard::Ins);
   EXPECT_EQ(board->curRunState, GameRunState::Over);
+  EXPECT_TRUE(GameOverBoard::Ins);
 }
 
 TEST_F(RoundEndDialogsTest, ReviveCountdownStandsStillWhileTheGameTimeDoes) {
@@ -67,8 +68,13 @@ TEST_F(RoundEndDialogsTest, DeclineButtonEndsTheRoundAsLost) {
   Click(WatchAdVideoBoard::Ins->gameObject(), "Panel/Close");
   EXPECT_FALSE(WatchAdVideoBoard::Ins);
   EXPECT_EQ(board->curRunState, GameRunState::Over);
+  // The offer is gone and the round-end dialog, shown at once by this board, stays.
+  ASSERT_TRUE(GameOverBoard::Ins);
+  EXPECT_EQ(GameOverBoard::Ins->resultText->text(), "Boom! You hit a mine");
   Run(12);  // a closed offer counts no further and answers nothing more
-  EXPECT_TRUE(ModMenu::Ins->Pages().empty());
+  EXPECT_TRUE(GameOverBoard::Ins);
+  ASSERT_EQ(ModMenu::Ins->Pages().size(), 1u);
+  EXPECT_EQ(ModMenu::Ins->Pages()[0].Groups.size(), 1u);
 }
 
 TEST_F(RoundEndDialogsTest, WatchWithoutAnAdvertisingModuleLosesTheRound) {
