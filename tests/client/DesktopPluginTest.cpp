@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/json/JObject.h"
+#include "foundation/storage/BuildSettings.h"
 #include "tests/client/ClientFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -161,6 +162,27 @@ TEST_F(DesktopPluginTest, AnAdOfAClientThatIsGoneAnswersNoCallbackOfTheNextClien
   Wait(6);
   EXPECT_EQ(old.heard, (std::vector<std::string>{"start"}));
   EXPECT_EQ(fresh.heard, (std::vector<std::string>{"start", "finish:none"}));  // their own answers
+}
+
+TEST_F(DesktopPluginTest, AVideoTheBuildMarksNotReadyAnswersItsFinishWithoutPlaying) {
+  Tick();
+  // The build's own settings with "DesktopPlugin": {"VideoReady": false}.
+  const std::filesystem::path own = BuildSettings::File();
+  std::ifstream in(own);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const Data::Json::JObjectRef settings = Data::Json::JObject::Parse(text);
+  settings["DesktopPlugin"]->AsObject()->Add("VideoReady", false);
+  std::ofstream(dataDir / "settings.json") << settings->ToString();
+  BuildSettings::UseFile(dataDir / "settings.json");
+
+  EXPECT_FALSE(ads().IsVideoReady("game_resurrence"));
+  AdJournal journal;
+  ads().ShowVideo("game_resurrence", journal.Start(), journal.Finish());
+  Tick();
+  BuildSettings::UseFile({});
+  EXPECT_EQ(journal.heard, (std::vector<std::string>{"finish:false"}));
+  EXPECT_EQ(AdObject("Video"), nullptr);
+  EXPECT_TRUE(ads().IsVideoReady("game_resurrence"));  // the default build: ready
 }
 
 TEST_F(DesktopPluginTest, TheBannerComesAndGoes) {
