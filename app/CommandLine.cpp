@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
   return "usage: bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]\n"
-         "                 [--screenshot PNG] [--window WxH]\n";
+         "                 [--record FILE] [--screenshot PNG] [--window WxH]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -60,6 +60,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       const std::string* v = value("a file");
       if (v == nullptr) return std::nullopt;
       line.script = *v;
+    } else if (arg == "--record") {
+      const std::string* v = value("a file");
+      if (v == nullptr) return std::nullopt;
+      line.record = *v;
     } else if (arg == "--screenshot") {
       const std::string* v = value("a PNG file");
       if (v == nullptr) return std::nullopt;
@@ -76,6 +80,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
       line.windowWidth = w;
       line.windowHeight = h;
+      line.windowGiven = true;
     } else {
       error = "unknown argument \"" + arg + "\"";
       return std::nullopt;

@@ -9,16 +9,18 @@
 namespace bombclear::app {
 
 // bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]
-//           [--screenshot PNG] [--window WxH]
+//           [--record FILE] [--screenshot PNG] [--window WxH]
 struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint64_t> seed;
   bool headless = false;
   std::optional<int> frames;
   std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowGiven = false;  // --window was on the command line
   bool help = false;
 
   // Parses argv; on a bad argument returns nothing and sets `error` to a one-line message.

@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "engine/automation/ScriptPlayer.h"
+#include "engine/automation/ScriptRecorder.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/MainLoop.h"
@@ -17,7 +21,28 @@
 
 namespace {
 
-int Run(const bombclear::app::CommandLine& line) {
+float WindowHeight() {
+  return static_cast<float>(engine::Screen::height());
+}
+
+int Run(bombclear::app::CommandLine line) {
+  std::string error;
+  // A script first: a recorded one names the seed and the window it was made with, which the
+  // command line may still override.
+  std::optional<engine::Script> script;
+  if (line.script) {
+    script = engine::Script::Load(line.script->string(), error);
+    if (!script) {
+      std::fprintf(stderr, "bombclear: %s: %s\n", line.script->c_str(), error.c_str());
+      return 2;
+    }
+    if (!line.seed) line.seed = script->seed;
+    if (!line.windowGiven && script->window) std::tie(line.windowWidth, line.windowHeight) = *script->window;
+  }
+  // A recording needs the seed its replay will take.
+  if (line.record && !line.seed)
+    line.seed = (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+
   // A headless run has no one to listen: don't probe the sound card.
   if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   // The window first: it is what the player waits for.
@@ -25,7 +50,6 @@ int Run(const bombclear::app::CommandLine& line) {
   options.width = line.windowWidth;
   options.height = line.windowHeight;
   options.headless = line.headless;
-  std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open(options, &error);
   if (window == nullptr) {
     std::fprintf(stderr, "bombclear: cannot open the window: %s\n", error.c_str());
@@ -33,15 +57,20 @@ int Run(const bombclear::app::CommandLine& line) {
   }
 
   std::unique_ptr<engine::ScriptPlayer> player;
-  if (line.script) {
-    auto script = engine::Script::Load(line.script->string(), error);
-    if (!script) {
-      std::fprintf(stderr, "bombclear: %s: %s\n", line.script->c_str(), error.c_str());
-      return 2;
-    }
+  if (script) {
     player = std::make_unique<engine::ScriptPlayer>(
-        std::move(*script), [] { return static_cast<float>(engine::Screen::height()); }, engine::Input::Feed,
+        std::move(*script), WindowHeight, engine::Input::Feed,
         [&window](const std::string& file) { return window->renderer().SaveScreenshot(file); });
+  }
+  std::unique_ptr<engine::ScriptRecorder> recorder;
+  if (line.record) {
+    recorder = engine::ScriptRecorder::Create(*line.record, *line.seed, line.windowWidth, line.windowHeight,
+                                              WindowHeight, error);
+    if (!recorder) {
+      std::fprintf(stderr, "bombclear: --record: %s\n", error.c_str());
+      return 1;
+    }
+    engine::Input::SetFeedListener([&recorder](const engine::InputEvent& e) { recorder->Take(e); });
   }
 
   bombclear::app::Game game({.dataDir = line.dataDir, .seed = line.seed});
@@ -49,13 +78,21 @@ int Run(const bombclear::app::CommandLine& line) {
   engine::MainLoop::Options loop;
   loop.frames = line.frames;
   if (line.headless && !line.frames && !player) loop.frames = 1;
-  if (player) {
-    loop.beforeFrame = [&player](float seconds) { player->Advance(seconds); };
-    loop.done = [&player] { return player->finished(); };
-  }
+  loop.beforeFrame = [&player, &recorder](float seconds) {
+    if (player) player->Advance(seconds);
+    if (recorder) recorder->EndFrame(seconds);
+  };
+  if (player) loop.done = [&player] { return player->finished(); };
   engine::MainLoop::Run(*window, loop);
 
   int status = 0;
+  if (recorder) {
+    engine::Input::SetFeedListener({});
+    if (!recorder->Finish(error)) {
+      std::fprintf(stderr, "bombclear: --record: %s\n", error.c_str());
+      status = 1;
+    }
+  }
   if (player && !player->error().empty()) {
     std::fprintf(stderr, "bombclear: script: %s\n", player->error().c_str());
     status = 1;

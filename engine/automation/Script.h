@@ -56,7 +56,7 @@ struct Script {
   std::optional<uint64_t> seed;
   std::optional<std::pair<int, int>> window;
 
-  static constexpr size_t kMaxScriptBytes = 1 << 20;
+  static constexpr size_t kMaxScriptBytes = 16 << 20;  // hours of recorded play
 
   // Parses `text`; on a bad line returns nothing and sets `error` to "line N: what is wrong".
   // Numbers must be finite and within bounds (positions and distances 100000 pixels, durations

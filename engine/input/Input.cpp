@@ -33,6 +33,7 @@ struct State {
   float wheel = 0;
   std::array<KeyState, kKeyCount> keys{};
   std::string text;
+  std::function<void(const InputEvent&)> listener;
 };
 
 State& S() {
@@ -150,7 +151,12 @@ bool Apply(const InputEvent& e, std::vector<int>& changed) {
 }  // namespace
 
 void Input::Feed(const InputEvent& event) {
+  if (S().listener) S().listener(event);
   S().queue.push_back(event);
+}
+
+void Input::SetFeedListener(std::function<void(const InputEvent&)> listener) {
+  S().listener = std::move(listener);
 }
 
 void Input::BeginFrame() {
@@ -180,7 +186,9 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
+  auto listener = std::move(S().listener);  // a recording goes on
   S() = State{};
+  S().listener = std::move(listener);
 }
 
 int Input::touchCount() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Touch {
 class Input {
  public:
   static void Feed(const InputEvent& event);
+  // Called with every event fed from now on (a recording of the session); empty to stop.
+  static void SetFeedListener(std::function<void(const InputEvent&)> listener);
   // Applies the queued events: called by the frame loop before pointer dispatch.
   static void BeginFrame();
   // Forgets every pointer, key and queued event.

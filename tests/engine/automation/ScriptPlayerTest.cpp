@@ -171,7 +171,7 @@ TEST(ScriptPlayerTest, TheHeaderCommentsGiveSeedAndWindow) {
   }
 }
 
-// Only a regular file of at most a mebibyte is read as a script; a link to one is followed.
+// Only a regular file of at most 16 MiB is read as a script; a link to one is followed.
 TEST(ScriptPlayerTest, OnlyRegularFilesOfBoundedSizeAreLoaded) {
   namespace fs = std::filesystem;
   const support::TempDir temp("bombclear-script");

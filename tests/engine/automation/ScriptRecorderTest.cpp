@@ -1,0 +1,129 @@
+#include "engine/automation/ScriptRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/ScriptPlayer.h"
+#include "tests/support/TempDir.h"
+
+namespace engine {
+namespace {
+
+InputEvent Pointer(InputEvent::Type type, int id, Vector2 at, MouseButton button = MouseButton::Left) {
+  InputEvent e;
+  e.type = type;
+  e.pointerId = id;
+  e.position = at;
+  e.button = button;
+  return e;
+}
+InputEvent KeyEvent(InputEvent::Type type, Key key) {
+  InputEvent e;
+  e.type = type;
+  e.key = key;
+  return e;
+}
+
+// Every field a frame's input can carry, as text, to compare what was fed with what a replay feeds.
+std::string Describe(const InputEvent& e) {
+  std::ostringstream out;
+  out << static_cast<int>(e.type) << " " << e.pointerId << " " << static_cast<int>(e.button) << " "
+      << e.position.x << "," << e.position.y << " " << e.wheel << " " << static_cast<int>(e.key) << " "
+      << e.text;
+  return out.str();
+}
+
+TEST(ScriptRecorderTest, EventsBecomeSteps) {
+  struct Case {
+    InputEvent event;
+    const char* step;
+  };
+  InputEvent wheel = Pointer(InputEvent::Type::Wheel, 0, {10, 150});
+  wheel.wheel = -1.5f;
+  InputEvent text;
+  text.type = InputEvent::Type::Text;
+  text.text = "say \"hi\" \\ ;#";
+  const Case cases[] = {
+      {Pointer(InputEvent::Type::PointerDown, 0, {10, 150}), "buttondown 10 50 left"},
+      {Pointer(InputEvent::Type::PointerUp, 0, {10.25f, 150}, MouseButton::Right), "buttonup 10.25 50 right"},
+      {Pointer(InputEvent::Type::PointerDown, 0, {1, 2}, MouseButton::Middle), "buttondown 1 198 middle"},
+      {Pointer(InputEvent::Type::PointerDown, 2, {1, 2}), "press 1 198 2"},
+      {Pointer(InputEvent::Type::PointerMove, 0, {1, 2}), "move 1 198"},
+      {Pointer(InputEvent::Type::PointerUp, 3, {1, 2}), "move 1 198 3 ; release 3"},
+      {wheel, "wheel 10 50 -1.5"},
+      {KeyEvent(InputEvent::Type::KeyDown, Key::Plus), "keydown plus"},
+      {KeyEvent(InputEvent::Type::KeyUp, Key::F), "keyup f"},
+      {KeyEvent(InputEvent::Type::KeyDown, Key::Digit0), "keydown 0"},
+      {text, R"(text "say \"hi\" \\ ;#")"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScriptRecorder::StepOf(c.event, 200), c.step);
+}
+
+// What a player fed, frame by frame, is what the replay of its recording feeds, frame by frame;
+// the recording is in place only once finished.
+TEST(ScriptRecorderTest, AReplayFeedsEveryFrameAsRecorded) {
+  const support::TempDir dir("bombclear-recorder");
+  const auto file = dir.Path() / "rec.txt";
+  std::string error;
+  auto recorder = ScriptRecorder::Create(
+      file, 42, 100, 200, [] { return 200.0f; }, error);
+  ASSERT_TRUE(recorder) << error;
+
+  // Frame → its events; frames not listed pass without input. Frame 9 is the last one.
+  std::vector<std::vector<InputEvent>> frames(10);
+  frames[2] = {Pointer(InputEvent::Type::PointerMove, 0, {3.3f, 7.7f}),
+               Pointer(InputEvent::Type::PointerDown, 0, {3.3f, 7.7f})};
+  frames[3] = {Pointer(InputEvent::Type::PointerUp, 0, {3.3f, 7.7f}),
+               KeyEvent(InputEvent::Type::KeyDown, Key::Space)};
+  frames[4] = {KeyEvent(InputEvent::Type::KeyUp, Key::Space),
+               Pointer(InputEvent::Type::PointerDown, 1, {50, 60})};
+  frames[7] = {Pointer(InputEvent::Type::PointerUp, 1, {55, 66}),
+               Pointer(InputEvent::Type::PointerDown, 0, {9, 9}, MouseButton::Right)};
+  std::vector<std::string> fed;
+  for (size_t f = 0; f < frames.size(); ++f) {
+    for (const InputEvent& e : frames[f]) {
+      recorder->Take(e);
+      fed.push_back(std::to_string(f) + ": " + Describe(e));
+    }
+    recorder->EndFrame(0.1f);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "rec.txt.part"));
+  ASSERT_TRUE(recorder->Finish(error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rec.txt.part"));
+
+  auto script = Script::Load(file.string(), error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->seed, 42u);
+  EXPECT_EQ(script->window, (std::pair{100, 200}));
+  std::vector<std::string> replayed;
+  size_t frame = 0;
+  ScriptPlayer player(
+      *script, [] { return 200.0f; },
+      [&](const InputEvent& e) {
+        // The replay lifts a finger with a move to where it is lifted: the same state.
+        if (e.type == InputEvent::Type::PointerMove && e.pointerId == 1) return;
+        replayed.push_back(std::to_string(frame) + ": " + Describe(e));
+      },
+      {});
+  int ran = 0;
+  for (; frame < 40; ++frame) {
+    player.Advance(0.1f);
+    ++ran;
+    if (player.finished()) break;
+  }
+  EXPECT_EQ(replayed, fed);
+  EXPECT_EQ(ran, 10) << "the replay stops after as many frames as were recorded";
+}
+
+TEST(ScriptRecorderTest, AnUnwritableFileIsReported) {
+  std::string error;
+  EXPECT_FALSE(ScriptRecorder::Create(
+      "/nonexistent/rec.txt", 1, 10, 10, [] { return 10.0f; }, error));
+  EXPECT_EQ(error, "cannot write /nonexistent/rec.txt.part: No such file or directory");
+}
+
+}  // namespace
+}  // namespace engine
