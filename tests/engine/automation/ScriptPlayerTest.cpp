@@ -190,7 +190,7 @@ TEST(ScriptPlayerTest, OnlyRegularFilesOfBoundedSizeAreLoaded) {
   const Case cases[] = {
       {justFits, ""},
       {(dir / "link.txt").string(), ""},
-      {tooLong, tooLong + " is larger than a script may be (1048576 bytes)"},
+      {tooLong, tooLong + " is larger than a script may be (16777216 bytes)"},
       {dir.string(), dir.string() + " is not a regular file"},
       {"/dev/zero", "/dev/zero is not a regular file"},
   };
