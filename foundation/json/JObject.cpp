@@ -45,20 +45,20 @@ void JObject::Set(std::string_view name, JTokenRef token) {
   MemberName key(name);
   token->SetName(key);
   members_.push_back({std::move(key), std::move(token)});
-  if (!index_.empty()) IndexInsert(members_.size() - 1);
+  if (index_) IndexInsert(members_.size() - 1);
 }
 
 bool JObject::Remove(std::string_view name) {
   int32_t position = Find(name);
   if (position < 0) return false;
   members_.erase(members_.begin() + position);
-  if (!index_.empty()) RebuildIndex();
+  if (index_) RebuildIndex();
   return true;
 }
 
 void JObject::Clear() {
   members_.clear();
-  index_.clear();
+  index_.reset();
 }
 
 std::vector<std::string_view> JObject::Keys() const {
@@ -69,7 +69,7 @@ std::vector<std::string_view> JObject::Keys() const {
 }
 
 int32_t JObject::Find(std::string_view name) const {
-  if (index_.empty()) {
+  if (!index_) {
     if (members_.size() <= kLinearSearchLimit) {
       for (size_t i = 0; i < members_.size(); ++i)
         if (members_[i].key == name) return static_cast<int32_t>(i);
@@ -77,33 +77,36 @@ int32_t JObject::Find(std::string_view name) const {
     }
     RebuildIndex();
   }
-  size_t mask = index_.size() - 1;
+  size_t mask = SlotCount() - 1;
+  const uint32_t* slots = Slots();
   for (size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
-    uint32_t entry = index_[slot];
+    uint32_t entry = slots[slot];
     if (entry == 0) return -1;
     if (members_[entry - 1].key == name) return static_cast<int32_t>(entry - 1);
   }
 }
 
 void JObject::RebuildIndex() const {
-  index_.clear();
+  index_.reset();
   if (members_.size() <= kLinearSearchLimit) return;
   size_t capacity = 16;
   while (capacity < members_.size() * 2) capacity *= 2;
-  index_.assign(capacity, 0);
+  index_ = std::make_unique<uint32_t[]>(capacity + 1);  // zeroed: every slot free
+  index_[0] = static_cast<uint32_t>(capacity);
   for (size_t i = 0; i < members_.size(); ++i) IndexInsert(i);
 }
 
 void JObject::IndexInsert(size_t position) const {
   // Keep the table at most half full.
-  if ((position + 1) * 2 > index_.size()) {
+  if ((position + 1) * 2 > SlotCount()) {
     RebuildIndex();
     return;
   }
-  size_t mask = index_.size() - 1;
+  size_t mask = SlotCount() - 1;
+  uint32_t* slots = Slots();
   size_t slot = HashOf(members_[position].key) & mask;
-  while (index_[slot] != 0) slot = (slot + 1) & mask;
-  index_[slot] = static_cast<uint32_t>(position + 1);
+  while (slots[slot] != 0) slot = (slot + 1) & mask;
+  slots[slot] = static_cast<uint32_t>(position + 1);
 }
 
 JObjectRef JObject::Parse(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -72,7 +73,7 @@ class JObject final : public JCollection, public IToJson {
   void AdoptMember(const MemberName& name, JTokenRef token) {
     token->SetName(name);
     members_.push_back({name, std::move(token)});
-    if (!index_.empty()) IndexInsert(members_.size() - 1);
+    if (index_) IndexInsert(members_.size() - 1);
   }
   JObjectRef Self() const { return JObjectRef(const_cast<JObject*>(this)); }
   // Position of the member, or -1.
@@ -84,7 +85,10 @@ class JObject final : public JCollection, public IToJson {
   // Open-addressing table of member positions + 1 (0 = free slot). Built by the first lookup in an
   // object past a handful of members and kept up to date from then on, so that lookups stay
   // constant-time and objects nobody looks into (most of a parsed document) never pay for one.
-  mutable std::vector<uint32_t> index_;
+  // One pointer wide, as most objects never have one: the slot count first, then the slots.
+  mutable std::unique_ptr<uint32_t[]> index_;
+  uint32_t* Slots() const { return index_.get() + 1; }
+  size_t SlotCount() const { return index_ ? index_[0] : 0; }
 };
 
 }  // namespace PelPlugin::Data::Json
