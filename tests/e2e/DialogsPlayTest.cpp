@@ -9,6 +9,7 @@
 
 #include "board/Defines.h"
 #include "engine/core/Time.h"
+#include "engine/device/Vibration.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/Localization.h"
@@ -186,6 +187,28 @@ TEST_F(DialogsPlayTest, SoundSwitchSilencesTheEffects) {
     Play("press " + At(8, cell++) + "\nwait 0.02");  // a press on a covered cell plays the key tone
     EXPECT_EQ(AudioManager::Ins->MusicPlayer->Source()->playingVoiceCount(), c.voices);
     Play("release\nwait 0.2");
+  }
+}
+
+TEST_F(DialogsPlayTest, VibrationSwitchSilencesTheLongPressBuzz) {
+  struct Case {
+    bool vibrationOn;
+    int buzzes;
+  };
+  int cell = 0;
+  for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.vibrationOn);
+    Play(Tap(GameBoard::Ins.get(), "Header/Row/Settings") + "wait 0.2");
+    ASSERT_TRUE(SettingsBoard::Ins);
+    if (SettingsBoard::Ins->pushToggle->isOn() != c.vibrationOn) {
+      Play(Tap(SettingsBoard::Ins.get(), "Panel/Vibration/Switch") + "wait 0.1");
+    }
+    Play(Tap(SettingsBoard::Ins.get(), "Panel/OK") + "wait 0.1");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("_viberate_on", -1), c.vibrationOn ? 1 : 0);
+    engine::Vibration::ResetCount();
+    Play("press " + At(3, cell++) + "\nwait 0.6\nrelease\nwait 0.1");  // a long press flags
+    EXPECT_EQ(engine::Vibration::requestCount(), c.buzzes);
+    EXPECT_EQ(Cell(3, cell - 1).elementState, ElementState::Flaged);
   }
 }
 
