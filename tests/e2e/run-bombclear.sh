@@ -32,5 +32,9 @@ for driver in unset offscreen; do
     { echo "a run without a display ($driver) said: $said"; exit 1; }
 done
 
+printf 'key escape\nwait 0.5\nkey escape\nwait 600\n' > "$work/quit.txt"
+"$bombclear" --headless --data-dir "$work/quit" --script "$work/quit.txt"
+grep -q 'Application: quit requested' "$work/quit/bombclear.log" || { echo "escape twice did not quit"; exit 1; }
+
 if "$bombclear" --frames nope 2>/dev/null; then echo "a bad argument was accepted"; exit 1; fi
 echo "bombclear starts, draws and plays scripts"
