@@ -12,10 +12,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "engine/assets/AtlasLoader.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/ScriptRecorder.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
 #include "engine/render/MainLoop.h"
 #include "engine/render/Window.h"
 
@@ -45,6 +47,10 @@ int Run(bombclear::app::CommandLine line) {
 
   // A headless run has no one to listen: don't probe the sound card.
   if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The atlas's picture is decoded and the font opened on threads of their own while the window
+  // opens and the game is built: they are the longest steps before the first picture.
+  engine::AtlasLoader::Load("UI");
+  engine::Font::Prepare();
   // The window first: it is what the player waits for.
   engine::Window::Options options;
   options.width = line.windowWidth;

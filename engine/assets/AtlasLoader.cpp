@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureFiles.h"
 #include "foundation/json/Json.h"
 
 namespace engine {
@@ -60,7 +61,10 @@ std::shared_ptr<const SpriteAtlas> AtlasLoader::Load(const std::string& name) {
   std::ostringstream text;
   text << in.rdbuf();
   std::shared_ptr<const SpriteAtlas> atlas = Parse(text.str(), name, dir.string());
-  if (atlas != nullptr) Cache()[name] = atlas;
+  if (atlas == nullptr) return nullptr;
+  Cache()[name] = atlas;
+  // A loaded atlas is about to be drawn from: its picture is decoded meanwhile.
+  if (!atlas->texture().empty()) TextureFiles::Preload(atlas->texture());
   return atlas;
 }
 

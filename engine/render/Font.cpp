@@ -5,8 +5,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <list>
+#include <future>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -19,31 +21,58 @@ struct Face {
   int index = 0;
 };
 
+// One open font per weight, set to the pixel size asked for: opening a face of a font that covers
+// every script is slow and holds megabytes, resizing it is cheap.
 struct OpenFont {
-  int pixelSize;
-  Font::Weight weight;
-  TTF_Font* font;
+  TTF_Font* font = nullptr;
+  int pixelSize = 0;
 };
 
 struct State {
   std::string language = "zh-Hans";
   bool located = false;
   bool failed = false;
-  Face faces[2];             // regular, bold
-  std::list<OpenFont> open;  // most recently used first
+  Face faces[2];                            // regular, bold
+  OpenFont open[2];                         // regular, bold
+  std::vector<std::string> deferredErrors;  // found while preparing, logged on the main thread
 
   // The fonts are closed when the process ends (SDL_ttf is never shut down before that).
   ~State() {
-    for (OpenFont& f : open) TTF_CloseFont(f.font);
+    for (OpenFont& f : open) {
+      if (f.font != nullptr) TTF_CloseFont(f.font);
+    }
   }
 };
 
+// Font::Prepare's work on a thread of its own; every use of the state waits for it first.
+std::future<void>& Preparing() {
+  static std::future<void> preparing;
+  return preparing;
+}
+thread_local bool t_preparing = false;
+
 State& S() {
   static State state;
+  if (!t_preparing && Preparing().valid()) {
+    Preparing().get();
+    for (const std::string& e : state.deferredErrors) Log::Error(e);
+    state.deferredErrors.clear();
+  }
   return state;
 }
 
-constexpr size_t kOpenFontsKept = 12;
+template <typename... Parts>
+void Report(const Parts&... parts) {
+  std::ostringstream text;
+  (text << ... << parts);
+  if (t_preparing) {
+    S().deferredErrors.push_back(text.str());  // the log is the main thread's
+  } else {
+    Log::Error(text.str());
+  }
+}
+
+constexpr int kPreparedPixelSize = 32;
 
 // The family of the wide-coverage font that prefers each language's glyph forms, and the
 // fontconfig language tag that picks a fallback family when it is not installed.
@@ -90,8 +119,8 @@ bool Locate(const std::string& language, bool bold, Face& face) {
     if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch) {
       for (FcChar32 c : {0x41u, 0x4E2Du, 0x570Bu, 0x3042u, 0x30A2u, 0xD55Cu}) {
         if (!FcCharSetHasChar(chars, c)) {
-          Log::Error("font ", face.file, " has no glyph for U+", std::hex, c,
-                     "; install a font covering Chinese, Japanese and Korean (fonts-noto-cjk)");
+          Report("font ", face.file, " has no glyph for U+", std::hex, c,
+                 "; install a font covering Chinese, Japanese and Korean (fonts-noto-cjk)");
           break;
         }
       }
@@ -106,16 +135,25 @@ bool EnsureLocated() {
   if (s.located) return true;
   if (s.failed) return false;
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-    Log::Error("text: SDL_ttf does not start: ", TTF_GetError());
+    Report("text: SDL_ttf does not start: ", TTF_GetError());
     s.failed = true;
     return false;
   }
+  const Face before[2] = {s.faces[0], s.faces[1]};
   if (!Locate(s.language, false, s.faces[0])) {
-    Log::Error("text: fontconfig finds no font; texts are not drawn");
+    Report("text: fontconfig finds no font; texts are not drawn");
     s.failed = true;
     return false;
   }
   if (!Locate(s.language, true, s.faces[1])) s.faces[1] = s.faces[0];
+  // Another language may pick other faces; the open fonts are kept when it does not.
+  for (int w = 0; w < 2; ++w) {
+    const bool same = s.faces[w].file == before[w].file && s.faces[w].index == before[w].index;
+    if (!same && s.open[w].font != nullptr) {
+      TTF_CloseFont(s.open[w].font);
+      s.open[w] = {};
+    }
+  }
   s.located = true;
   return true;
 }
@@ -124,30 +162,32 @@ TTF_Font* FontAt(int pixelSize, Font::Weight weight) {
   if (!EnsureLocated()) return nullptr;
   State& s = S();
   pixelSize = std::clamp(pixelSize, 1, 2048);
-  for (auto it = s.open.begin(); it != s.open.end(); ++it) {
-    if (it->pixelSize == pixelSize && it->weight == weight) {
-      s.open.splice(s.open.begin(), s.open, it);
-      return it->font;
+  const int w = weight == Font::Weight::Bold ? 1 : 0;
+  OpenFont& open = s.open[w];
+  if (open.font == nullptr) {
+    const Face& face = s.faces[w];
+    open.font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (open.font == nullptr) {
+      Report("text: cannot open ", face.file, ": ", TTF_GetError());
+      return nullptr;
     }
+    TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+    open.pixelSize = pixelSize;
+  } else if (open.pixelSize != pixelSize) {
+    if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+      Report("text: cannot size ", s.faces[w].file, " to ", pixelSize, " pixels: ", TTF_GetError());
+      return nullptr;
+    }
+    open.pixelSize = pixelSize;
   }
-  const Face& face = s.faces[weight == Font::Weight::Bold ? 1 : 0];
-  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-  if (font == nullptr) {
-    Log::Error("text: cannot open ", face.file, ": ", TTF_GetError());
-    return nullptr;
-  }
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  s.open.push_front({pixelSize, weight, font});
-  if (s.open.size() > kOpenFontsKept) {
-    TTF_CloseFont(s.open.back().font);
-    s.open.pop_back();
-  }
-  return font;
+  return open.font;
 }
 
 void CloseAll() {
-  for (OpenFont& f : S().open) TTF_CloseFont(f.font);
-  S().open.clear();
+  for (OpenFont& f : S().open) {
+    if (f.font != nullptr) TTF_CloseFont(f.font);
+    f = {};
+  }
 }
 
 }  // namespace
@@ -156,13 +196,24 @@ bool Font::Available() {
   return EnsureLocated();
 }
 
+void Font::Prepare() {
+  State& s = S();
+  if (Preparing().valid() || s.located || s.failed) return;
+  Preparing() = std::async(std::launch::async, [] {
+    t_preparing = true;
+    if (EnsureLocated()) {
+      FontAt(kPreparedPixelSize, Weight::Regular);
+      FontAt(kPreparedPixelSize, Weight::Bold);
+    }
+  });
+}
+
 void Font::SetLanguage(const std::string& language) {
   State& s = S();
   if (s.language == language) return;
   s.language = language;
   PictureChanges::Mark();  // the regional glyph forms of every text may change
-  CloseAll();
-  s.located = false;
+  s.located = false;       // found again at the next use; the open fonts stay if the faces do
 }
 
 std::string Font::FilePath() {

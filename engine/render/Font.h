@@ -9,8 +9,8 @@ namespace engine {
 class Texture2D;
 
 // The UI's font: one family that covers Latin, Chinese, Japanese and Korean, found through
-// fontconfig, opened with SDL_ttf at each pixel size asked for (the recent sizes are kept open).
-// The language picks the regional glyph forms; every language's characters are there in any case.
+// fontconfig and opened with SDL_ttf once per weight, sized to each pixel size asked for. The
+// language picks the regional glyph forms; every language's characters are there in any case.
 class Font {
  public:
   enum class Weight { Regular, Bold };
@@ -18,6 +18,9 @@ class Font {
   // Whether a font could be found and opened; false means texts draw nothing (an error is logged
   // once).
   static bool Available();
+  // Finds and opens the font on a thread of its own, so that it is ready when the first text is
+  // drawn (start-up calls this before it opens the window); the first use waits for it.
+  static void Prepare();
   static void SetLanguage(const std::string& language);
   // The file and face index in use, for diagnostics and tests.
   static std::string FilePath();

@@ -11,6 +11,7 @@
 #include "engine/render/RendererBackend.h"
 #include "engine/render/Resample.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureFiles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -187,7 +188,7 @@ Renderer::FileTexture& Renderer::FileFor(const std::string& path) {
   FileTexture& f = it->second;
   if (added) {
     std::string error;
-    f.pixels = Texture2D::LoadFile(path, &error);
+    f.pixels = TextureFiles::Load(path, &error);
     if (f.pixels == nullptr) Log::Error("texture ", error);
   }
   lastFilePath_ = path;

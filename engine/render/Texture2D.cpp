@@ -22,8 +22,12 @@ uint8_t ToByte(float v) {
 
 // Copies any SDL surface into RGBA bytes, rows from the top.
 std::shared_ptr<Texture2D> FromSurface(SDL_Surface* surface, std::string* error) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);  // bytes R, G, B, A
-  SDL_FreeSurface(surface);
+  // Pictures with an alpha channel mostly decode as RGBA bytes already: no conversion then.
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);  // bytes R, G, B, A
+    SDL_FreeSurface(surface);
+  }
   if (rgba == nullptr) {
     if (error) *error = SDL_GetError();
     return nullptr;
