@@ -52,25 +52,10 @@ void DifficultyBoard::Register() {
                                  }});
         }
       });
-  engine::ComponentRegistry::Register<DifficultyItem>("DifficultyItem", [](DifficultyItem& item,
-                                                                           TemplateFields& f) {
-    item.unlockIndex = f.Int("unlockIndex", item.unlockIndex);
-    f.Reference("lockItem", [&item](GameObject* o) { item.lockItem = o; });
-    f.Reference("unLockItem", [&item](GameObject* o) { item.unLockItem = o; });
-    f.Reference("clickBtn", [&item](GameObject* o) { item.clickBtn = o->GetComponent<engine::Button>(); });
-  });
-  engine::ComponentRegistry::Register<SliderController>(
-      "SliderController", [](SliderController& slider, TemplateFields& f) {
-        slider.sliderIndex = f.Int("sliderIndex", slider.sliderIndex);
-        slider.DiffIntervals = f.Strings("DiffIntervals");
-        f.Reference("m_slider",
-                    [&slider](GameObject* o) { slider.m_slider = o->GetComponent<engine::Slider>(); });
-      });
   engine::UIActions::Register("DifficultyBoard", "OnSettingClick", &DifficultyBoard::OnSettingClick);
   engine::UIActions::Register("DifficultyBoard", "OnHelpClick", &DifficultyBoard::OnHelpClick);
-  engine::UIActions::Register("DifficultyItem", "OnClick", &DifficultyItem::OnClick);
-  engine::UIActions::Register("SliderController", "Add", &SliderController::Add);
-  engine::UIActions::Register("SliderController", "Minus", &SliderController::Minus);
+  DifficultyItem::Register();
+  SliderController::Register();
 }
 
 }  // namespace bombclear

@@ -26,6 +26,7 @@ class DifficultyBoard : public PelUI::SingleUiBehaviour<DifficultyBoard> {
 
   void OnUIShow(const PelUI::UIArgs& args) override;
 
+  // The template types of the list, its entries and its sliders, and their buttons' actions.
   static void Register();
 
  protected:

@@ -1,8 +1,10 @@
 #include "screens/DifficultyItem.h"
 
 #include "board/Defines.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/CloneRemap.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystemActions.h"
 #include "foundation/localization/LString.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "screens/DifficultyBoard.h"
@@ -40,6 +42,18 @@ void DifficultyItem::OnClick() {
   } else if (!DifficultyBoard::Ins) {
     DifficultyBoard::Show();  // no in-game screen to show (its template is broken): back to the list
   }
+}
+
+void DifficultyItem::Register() {
+  using engine::GameObject;
+  engine::ComponentRegistry::Register<DifficultyItem>("DifficultyItem", [](DifficultyItem& item,
+                                                                           engine::TemplateFields& f) {
+    item.unlockIndex = f.Int("unlockIndex", item.unlockIndex);
+    f.Reference("lockItem", [&item](GameObject* o) { item.lockItem = o; });
+    f.Reference("unLockItem", [&item](GameObject* o) { item.unLockItem = o; });
+    f.Reference("clickBtn", [&item](GameObject* o) { item.clickBtn = o->GetComponent<engine::Button>(); });
+  });
+  engine::UIActions::Register("DifficultyItem", "OnClick", &DifficultyItem::OnClick);
 }
 
 void DifficultyItem::RemapReferences(const engine::CloneMap& map) {

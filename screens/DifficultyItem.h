@@ -23,6 +23,9 @@ class DifficultyItem : public engine::ComponentOf<DifficultyItem> {
   // Starts the level, or explains the lock with a tip.
   void OnClick();
 
+  // The type "DifficultyItem" for templates, and its OnClick for a button's binding.
+  static void Register();
+
  protected:
   void RemapReferences(const engine::CloneMap& map) override;
 };

@@ -4,8 +4,11 @@
 #include <cstdlib>
 
 #include "board/Defines.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/CloneRemap.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystemActions.h"
 
 namespace bombclear {
 
@@ -60,6 +63,19 @@ void SliderController::StoreOption() {
   } else {
     Defines::SetBombs(std::strtof(t.substr(0, star).c_str(), nullptr));
   }
+}
+
+void SliderController::Register() {
+  engine::ComponentRegistry::Register<SliderController>(
+      "SliderController", [](SliderController& slider, engine::TemplateFields& f) {
+        slider.sliderIndex = f.Int("sliderIndex", slider.sliderIndex);
+        slider.DiffIntervals = f.Strings("DiffIntervals");
+        f.Reference("m_slider", [&slider](engine::GameObject* o) {
+          slider.m_slider = o->GetComponent<engine::Slider>();
+        });
+      });
+  engine::UIActions::Register("SliderController", "Add", &SliderController::Add);
+  engine::UIActions::Register("SliderController", "Minus", &SliderController::Minus);
 }
 
 void SliderController::RemapReferences(const engine::CloneMap& map) {

@@ -25,6 +25,9 @@ class SliderController : public engine::ComponentOf<SliderController> {
   void Minus();
   std::string GetDiffyValue();
 
+  // The type "SliderController" for templates, and its two steps for the buttons' bindings.
+  static void Register();
+
  protected:
   void Awake() override { OnOpen(); }
   void RemapReferences(const engine::CloneMap& map) override;
