@@ -150,6 +150,11 @@ TEST_F(FirstStartTest, TheFirstLevelWonShowsItsBestTimeAndTheReplayButtonStartsA
   ASSERT_TRUE(GameOverBoard::Ins);
   EXPECT_EQ(GameOverBoard::Ins->bestTimeText->text(), "00:02");
   EXPECT_EQ(engine::PlayerPrefs::GetInt("_easyBestTime", -1), 2);
+  // Back on the list, level 1 is open and level 2 still locked.
+  Play("tap " + AtObject(*Find(GameOverBoard::Ins.get(), "Panel/NewGame")) + "\nwait 0.3");
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  EXPECT_TRUE(Find(DifficultyBoard::Ins.get(), "Levels/Normal/Open")->activeSelf());
+  EXPECT_TRUE(Find(DifficultyBoard::Ins.get(), "Levels/Hard/Locked")->activeSelf());
 }
 
 TEST_F(ScreensTest, TheFaceButtonStartsAFreshRoundAndTheFlagToolFlags) {
