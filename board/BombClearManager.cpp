@@ -1,5 +1,6 @@
 #include "board/BombClearManager.h"
 
+#include "board/KeyboardPlay.h"
 #include "engine/core/CloneRemap.h"
 
 namespace bombclear {
@@ -8,6 +9,8 @@ BombClearManager* BombClearManager::Instance = nullptr;
 
 void BombClearManager::Awake() {
   Instance = this;
+  // The keyboard plays the board wherever the board is played.
+  if (GetComponent<KeyboardPlay>() == nullptr) gameObject().AddComponent<KeyboardPlay>();
 }
 
 void BombClearManager::OnDestroy() {

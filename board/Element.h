@@ -69,6 +69,10 @@ class Element : public engine::ComponentOf<Element> {
   // the left and right buttons together) on a number chords, as the flag-mode taps do.
   void OnButtonDown(engine::GameObject& object, engine::PointerEventData& event);
   void OnButtonUp(engine::GameObject& object, engine::PointerEventData& event);
+  // The keyboard on this cell: Space or Return does what a dig-mode tap does (a number chords),
+  // F what a flag-mode tap on a covered cell does. Nothing in a finished round.
+  void KeyDig();
+  void KeyFlag();
 
  protected:
   void Start() override;
@@ -83,6 +87,10 @@ class Element : public engine::ComponentOf<Element> {
   // The scroll view drags are passed to: this cell's, else the controller's.
   engine::GameObject* ScrollView();
   void Chord();
+  // The end of a release in dig mode that neither a drag nor a pinch suppressed.
+  void DigRelease();
+  // The start of the clock and the relaxed face of every release on a cell.
+  void Released();
 };
 
 }  // namespace bombclear

@@ -123,6 +123,11 @@ void Element::OnPointerUp(engine::GameObject& object, engine::PointerEventData& 
   }
   if (elementTag == ElementTag::Number) restorePreview();
   if (suppressed) return;
+  DigRelease();
+}
+
+void Element::DigRelease() {
+  BombClearManager* board = BombClearManager::Instance;
   elementState = ElementState::Opened;
   switch (cbState) {
     case ClickButtonState::Number:
@@ -139,6 +144,34 @@ void Element::OnPointerUp(engine::GameObject& object, engine::PointerEventData& 
   }
 }
 
+void Element::Released() {
+  BombClearManager* board = BombClearManager::Instance;
+  if (board->curRunState == GameRunState::Start) board->curRunState = GameRunState::Runing;
+  BoardServices::Get().ShowFace("i_emoji_normal");
+}
+
+void Element::KeyDig() {
+  BombClearManager* board = BombClearManager::Instance;
+  if (board == nullptr || board->curRunState == GameRunState::Over || board->isShrink) return;
+  // The press: a number gathers its neighbours for the chord; the tap's sound.
+  if (elementTag == ElementTag::Number) {
+    board->ShowMayBombGrid(this);
+    for (Element* covered : NotOpenNoFlag) covered->SetImageScale(1);
+  }
+  if (elementTag == ElementTag::Number || elementState != ElementState::Opened)
+    BoardServices::Get().PlayEffect("Audio/ui_keytone");
+  Released();
+  if (elementState == ElementState::Opened && elementTag != ElementTag::Number) return;
+  DigRelease();
+}
+
+void Element::KeyFlag() {
+  BombClearManager* board = BombClearManager::Instance;
+  if (board == nullptr || board->curRunState == GameRunState::Over || board->isShrink) return;
+  Released();
+  if (elementTag != ElementTag::Number) FlagGrid();
+}
+
 void Element::OnButtonDown(engine::GameObject& object, engine::PointerEventData& event) {
   if (Ignores(object) || event.button != engine::PointerEventData::InputButton::Middle) return;
   pressDown = false;  // a left press this chord began with is no long press any more
@@ -151,8 +184,7 @@ void Element::OnButtonDown(engine::GameObject& object, engine::PointerEventData&
 void Element::OnButtonUp(engine::GameObject& object, engine::PointerEventData& event) {
   BombClearManager* board = BombClearManager::Instance;
   if (board == nullptr || board->curRunState == GameRunState::Over || btn.get() != &object) return;
-  if (board->curRunState == GameRunState::Start) board->curRunState = GameRunState::Runing;
-  BoardServices::Get().ShowFace("i_emoji_normal");
+  Released();
   const bool chord = event.button == engine::PointerEventData::InputButton::Middle;
   if (chord && elementTag == ElementTag::Number) {
     for (Element* covered : NotOpenNoFlag) covered->SetImageScale(1);

@@ -141,6 +141,7 @@ void EventSystem::Process() {
     ExecuteHierarchy<IScrollHandler>(mouse.pointerCurrentRaycast.gameObject.get(),
                                      [&](auto& h) { h.OnScroll(mouse); });
   }
+  if (isActiveAndEnabled()) keyboardFocus_.Process();
 }
 
 void EventSystem::StartButtonPress(PointerEventData::InputButton button, bool chord) {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ namespace engine {
 // - scroll: the wheel's steps of this frame go to the first scroll handler above the object under
 //   the mouse.
 // A press also moves the selection away from the selected object unless the press lands on it.
+// After the pointers, the keyboard focus (Tab, Return) takes its turn.
 class EventSystem : public ComponentOf<EventSystem> {
  public:
   EventSystem() = default;
@@ -67,6 +69,8 @@ class EventSystem : public ComponentOf<EventSystem> {
 
   // One frame of dispatch; the frame hook calls it after applying the input.
   void Process();
+
+  KeyboardFocus& keyboardFocus() { return keyboardFocus_; }
 
   // The first object from `object` upwards with an active, enabled component implementing H.
   template <typename H>
@@ -129,6 +133,7 @@ class EventSystem : public ComponentOf<EventSystem> {
     PointerEventData data;
   } buttonPress_;
   Ref<GameObject> selected_;
+  KeyboardFocus keyboardFocus_;
   bool selecting_ = false;
   bool hooked_ = false;
   Frame::HookId hook_ = 0;

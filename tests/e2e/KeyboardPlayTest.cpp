@@ -1,0 +1,175 @@
+// The game played from the keyboard alone: the cursor cell on the board, and the focus that Tab
+// moves through the buttons on screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/KeyboardPlay.h"
+#include "client/native/QRCodeDialog.h"
+#include "engine/device/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/KeyboardFocus.h"
+#include "engine/ui/Selectable.h"
+#include "screens/GameBoard.h"
+#include "tests/e2e/GameFixture.h"
+
+namespace bombclear::e2e {
+namespace {
+
+// Difficulty 0 is 10 rows × 8 columns: a wall of mines across row 6 and one at (0, 0). The
+// cursor starts in the middle, at (5, 4).
+class KeyboardPlayTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    PlaceMines({{0, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}});
+  }
+  KeyboardPlay& keys() { return *board().GetComponent<KeyboardPlay>(); }
+  static std::string Keys(const std::string& name, int times = 1) {
+    std::string script;
+    for (int i = 0; i < times; ++i) script += "key " + name + "\n";
+    return script;
+  }
+  engine::GameObject* Focused() { return engine::EventSystem::current()->keyboardFocus().focused(); }
+};
+
+TEST_F(KeyboardPlayTest, ARoundWonByKeysAlone) {
+  ASSERT_FALSE(keys().shown());
+  Play(Keys("down"));  // the first press shows the cursor and does nothing more
+  EXPECT_TRUE(keys().shown());
+  EXPECT_EQ(keys().x, 5);
+  EXPECT_EQ(keys().y, 4);
+  EXPECT_NE(Cell(5, 4).gameObject().Find("KeyboardCursor"), nullptr);
+  EXPECT_EQ(board().curRunState, GameRunState::Start);
+
+  Play(Keys("down", 2) + Keys("s") + "wait 0.1");
+  EXPECT_EQ(keys().x, 8);
+  EXPECT_EQ(keys().y, 4);
+  EXPECT_NE(Cell(8, 4).gameObject().Find("KeyboardCursor"), nullptr) << "the cursor moved with its cell";
+  EXPECT_EQ(Cell(5, 4).gameObject().Find("KeyboardCursor"), nullptr);
+
+  // Up to the corner and flag its mine: the keys stop at the edges.
+  Play(Keys("up", 9) + Keys("left", 3) + Keys("a", 2) + Keys("f") + "wait 0.1");
+  EXPECT_EQ(keys().x, 0);
+  EXPECT_EQ(keys().y, 0);
+  EXPECT_EQ(Cell(0, 0).elementTag, ElementTag::FlagBombReal);
+  EXPECT_EQ(board().TotalBomb, 8);
+
+  // A dig on (1, 1) shows its 1; Return on it chords, opening everything above the wall.
+  Play(Keys("s") + Keys("d") + Keys("space") + "wait 0.1");
+  ASSERT_EQ(Cell(1, 1).elementTag, ElementTag::Number);
+  EXPECT_EQ(board().curRunState, GameRunState::Runing);
+  EXPECT_EQ(Cell(2, 2).elementState, ElementState::NotOpened);
+  Play(Keys("return") + "wait 1.2");
+  EXPECT_EQ(Cell(2, 2).elementState, ElementState::Opened);
+  EXPECT_EQ(Cell(5, 7).elementState, ElementState::Opened);
+  EXPECT_EQ(Cell(8, 4).elementState, ElementState::NotOpened);  // below the wall
+
+  // The wall, flag by flag, wins the round.
+  std::string wall = Keys("down", 5) + Keys("left") + Keys("f");
+  for (int y = 1; y < 8; ++y) wall += Keys("right") + Keys("f");
+  Play(wall + "wait 1.5");  // the round-end sequence stores the best time
+  EXPECT_EQ(board().curRunState, GameRunState::Over);
+  EXPECT_EQ(GameBoard::Ins->btnReStartImg->spriteName(), "i_emoji_win");
+  EXPECT_GE(board().curCountDown, 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("_easyBestTime", -1), static_cast<int>(board().curCountDown));
+
+  // In a finished round the keys do nothing.
+  Play(Keys("f") + Keys("left") + Keys("space") + "wait 0.1");
+  EXPECT_EQ(Cell(6, 7).elementTag, ElementTag::FlagBombReal);
+  EXPECT_EQ(keys().y, 7);
+}
+
+TEST_F(KeyboardPlayTest, ThePointerHidesTheCursorAndADialogStopsTheKeys) {
+  Play(Keys("right") + Keys("right"));
+  ASSERT_TRUE(keys().shown());
+  EXPECT_EQ(keys().y, 5);
+  Play("move 10 500\nwait 0.1");
+  EXPECT_FALSE(keys().shown());
+  Play(Keys("space") + "wait 0.1");  // shows it again, digs nothing
+  EXPECT_TRUE(keys().shown());
+  EXPECT_EQ(Cell(5, 5).elementState, ElementState::NotOpened);
+
+  PelPlugin::QRCodeDialog::Show("https://example.org/a");
+  Play("wait 0.5\n" + Keys("left") + Keys("space") + Keys("f") + Keys("plus") + "wait 0.1");
+  EXPECT_EQ(keys().y, 5);
+  EXPECT_EQ(Cell(5, 5).elementState, ElementState::NotOpened);
+  EXPECT_EQ(board().TotalBomb, 9);
+  EXPECT_FLOAT_EQ(board().contentTransform->localScale().x, 1.0f);
+}
+
+// + and − zoom by the desktop step within the wheel's limits (1 to 8 / 6 here), 0 resets both
+// zooms; the cursor's cell stays in view.
+TEST_F(KeyboardPlayTest, PlusMinusAndZeroZoom) {
+  auto scale = [&] { return board().contentTransform->localScale().x; };
+  Play(Keys("plus") + Keys("plus") + "wait 0.1");  // the first shows the cursor and zooms at once
+  EXPECT_NEAR(scale(), 1.10f, 1e-4);
+  Play(Keys("minus") + "wait 0.1");
+  EXPECT_NEAR(scale(), 1.05f, 1e-4);
+  Play(Keys("plus", 10) + "wait 0.1");
+  EXPECT_NEAR(scale(), 8.0f / 6, 1e-4);
+  // To the first row and to the last, which the view follows: a tap at the cell's centre reaches it.
+  auto reachable = [&](int x, int y) {
+    const engine::Vector2 p = CellPoint(x, y);
+    return engine::EventSystem::Raycast({p.x, static_cast<float>(engine::Screen::height()) - p.y})
+               .gameObject == Cell(x, y).btn;
+  };
+  Play(Keys("up", 5) + "wait 0.5");
+  EXPECT_EQ(keys().x, 0);
+  EXPECT_TRUE(reachable(0, 4));
+  Play(Keys("down", 9) + "wait 0.5");
+  EXPECT_EQ(keys().x, 9);
+  EXPECT_TRUE(reachable(9, 4));
+  EXPECT_FALSE(reachable(0, 4)) << "the zoomed board is taller than the view";
+  Play(Keys("space") + "wait 0.1");
+  EXPECT_EQ(Cell(9, 4).elementState, ElementState::Opened);
+  Play(Keys("0") + "wait 0.1");
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+}
+
+// Tab goes through the buttons on screen in reading order, Return presses the focused one, and a
+// dialog's buttons are all there is while it covers the screen.
+TEST_F(KeyboardPlayTest, TabFocusesTheButtonsOnScreenAndReturnPressesThem) {
+  const std::vector<engine::Selectable*> order = engine::KeyboardFocus::Candidates();
+  auto place = [&](const char* path) {
+    const engine::GameObject* object = Find(GameBoard::Ins.get(), path);
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (&order[i]->gameObject() == object) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const int pause = place("Header/Row/Pause"), face = place("Header/Row/Face"),
+            settings = place("Header/Row/Settings"), dig = place("Tools/chanzi"), flag = place("Tools/flag");
+  ASSERT_GE(pause, 0);
+  EXPECT_LT(pause, face);
+  EXPECT_LT(face, settings);
+  EXPECT_LT(settings, dig);
+  EXPECT_LT(dig, flag);
+
+  for (int i = 0; i <= flag; ++i) Play(Keys("tab"));
+  ASSERT_EQ(Focused(), Find(GameBoard::Ins.get(), "Tools/flag"));
+  EXPECT_NE(Focused()->Find("KeyboardFocusMark"), nullptr);
+  Play(Keys("tab") + Keys("tab") + "keydown shift\n" + Keys("tab", 2) + "keyup shift\n");  // on and back
+  ASSERT_EQ(Focused(), Find(GameBoard::Ins.get(), "Tools/flag"));
+  Play(Keys("return") + "wait 0.1");
+  EXPECT_EQ(board().currentOpState, OperationState::MackFlag);
+  EXPECT_EQ(Cell(5, 4).elementState, ElementState::NotOpened) << "Return was the button's, not the board's";
+
+  Play("move 20 20\nwait 0.1");
+  EXPECT_EQ(Focused(), nullptr);
+
+  PelPlugin::QRCodeDialog::Show("https://example.org/a");
+  Play("wait 0.5");
+  const engine::GameObject* screen = &GameBoard::Ins->gameObject();
+  for (engine::Selectable* s : engine::KeyboardFocus::Candidates()) {
+    for (const engine::GameObject* o = &s->gameObject(); o != nullptr; o = o->parent())
+      EXPECT_NE(o, screen) << s->gameObject().name() << " is under the dialog";
+  }
+  Play(Keys("tab") + Keys("return") + "wait 0.1");
+  EXPECT_EQ(board().currentOpState, OperationState::MackFlag);
+}
+
+}  // namespace
+}  // namespace bombclear::e2e
