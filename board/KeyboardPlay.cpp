@@ -6,10 +6,10 @@
 #include "board/BombClearManager.h"
 #include "board/Element.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace bombclear {
@@ -42,19 +42,6 @@ Action Pressed(bool returnTaken) {
   return Action::None;
 }
 
-// The centre of an object on screen (pixels from the bottom-left), through its canvas.
-bool ScreenCentre(const engine::GameObject& object, engine::Vector2& centre) {
-  const engine::Canvas* canvas = nullptr;
-  for (const engine::GameObject* o = &object; canvas == nullptr && o != nullptr; o = o->parent()) {
-    canvas = o->GetComponent<engine::Canvas>();
-  }
-  if (canvas == nullptr) return false;
-  engine::Vector2 corners[4];
-  object.transform().GetWorldCorners(corners);
-  centre = canvas->rootCanvas()->WorldToScreen((corners[0] + corners[2]) * 0.5f);
-  return true;
-}
-
 bool TakesText() {
   const engine::EventSystem* events = engine::EventSystem::current();
   const engine::GameObject* selected = events != nullptr ? events->currentSelectedGameObject() : nullptr;
@@ -63,17 +50,9 @@ bool TakesText() {
 
 }  // namespace
 
-bool KeyboardPlay::PointerActive() {
-  const engine::Vector2 mouse = Input::mousePosition();
-  const bool moved = !(mouse == lastMouse_);
-  lastMouse_ = mouse;
-  return moved || Input::touchCount() > 0 || Input::GetMouseButtonDown(1) || Input::GetMouseButtonDown(2) ||
-         Input::GetAxis("Mouse ScrollWheel") != 0;
-}
-
 bool KeyboardPlay::Reaches(const Element& cell) {
   engine::Vector2 centre;
-  if (!cell.btn || !ScreenCentre(*cell.btn, centre)) return false;
+  if (!cell.btn || !engine::KeyboardFocus::ScreenCentre(*cell.btn, centre)) return false;
   return engine::EventSystem::Raycast(centre).gameObject.get() == cell.btn.get();
 }
 
@@ -134,7 +113,7 @@ void KeyboardPlay::ScrollIntoView(const Element& cell) {
 void KeyboardPlay::Update() {
   BombClearManager* board = BombClearManager::Instance;
   if (board == nullptr) return;
-  if (PointerActive()) {
+  if (Input::pointerEventThisFrame()) {
     Hide();
     return;
   }

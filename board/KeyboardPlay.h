@@ -33,10 +33,8 @@ class KeyboardPlay : public engine::ComponentOf<KeyboardPlay> {
   void ScrollIntoView(const Element& cell);
   // Whether a tap at the cell's centre would reach the cell (it is not under anything).
   static bool Reaches(const Element& cell);
-  bool PointerActive();
 
   engine::Ref<engine::GameObject> cursor_;
-  engine::Vector2 lastMouse_;
   bool placed_ = false;  // the cursor has a cell of this grid
 };
 

@@ -33,6 +33,7 @@ struct State {
   float wheel = 0;
   std::array<KeyState, kKeyCount> keys{};
   std::string text;
+  bool pointerEvent = false;
   std::function<void(const InputEvent&)> listener;
 };
 
@@ -91,6 +92,7 @@ bool Apply(const InputEvent& e, std::vector<int>& changed) {
   const bool otherButton = pressChange && e.pointerId == 0 && e.button != MouseButton::Left;
   const int changeKey = otherButton ? ButtonPointerKey(e.button) : e.pointerId;
   if (pressChange && std::find(changed.begin(), changed.end(), changeKey) != changed.end()) return false;
+  if (e.type <= InputEvent::Type::Wheel) s.pointerEvent = true;
 
   if (otherButton) {
     s.mouse = e.position;
@@ -170,6 +172,7 @@ void Input::BeginFrame() {
   s.wheel = 0;
   for (KeyState& k : s.keys) k.down = k.up = false;
   s.text.clear();
+  s.pointerEvent = false;
 
   std::vector<int> changed;
   while (!s.queue.empty() && Apply(s.queue.front(), changed)) s.queue.pop_front();
@@ -240,6 +243,10 @@ bool Input::GetKeyDown(Key key) {
 bool Input::GetKeyUp(Key key) {
   const KeyState* k = KeyOf(key);
   return k != nullptr && k->up;
+}
+
+bool Input::pointerEventThisFrame() {
+  return S().pointerEvent;
 }
 
 const std::string& Input::inputString() {

@@ -56,6 +56,9 @@ class Input {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
+  // Whether this frame applied any pointer event (a move, press or release of a finger or of a
+  // mouse button, or a wheel turn): what hides the keyboard's marks.
+  static bool pointerEventThisFrame();
   // Text typed this frame (UTF-8), for input fields.
   static const std::string& inputString();
 };

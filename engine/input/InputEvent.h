@@ -70,7 +70,15 @@ enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 // One raw input event, in screen pixels with the origin at the bottom-left of the window.
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Text };
+  enum class Type {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    Text
+  };  // pointer events first
   Type type = Type::PointerMove;
   int pointerId = 0;  // 0 = the mouse / first finger; others are further fingers
   // PointerDown / PointerUp of pointer 0: which mouse button. Only the left one (and a finger) makes

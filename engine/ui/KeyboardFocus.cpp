@@ -26,8 +26,9 @@ bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* object) {
   return false;
 }
 
-// The centre of an object's rectangle on screen, and its height there.
-bool ScreenCentre(const GameObject& object, Vector2& centre, float& height) {
+}  // namespace
+
+bool KeyboardFocus::ScreenCentre(const GameObject& object, Vector2& centre, float* height) {
   const Canvas* canvas = nullptr;
   for (const GameObject* o = &object; canvas == nullptr && o != nullptr; o = o->parent()) {
     canvas = o->GetComponent<Canvas>();
@@ -42,11 +43,9 @@ bool ScreenCentre(const GameObject& object, Vector2& centre, float& height) {
     high = {std::max(high.x, p.x), std::max(high.y, p.y)};
   }
   centre = {(low.x + high.x) / 2, (low.y + high.y) / 2};
-  height = high.y - low.y;
+  if (height != nullptr) *height = high.y - low.y;
   return true;
 }
-
-}  // namespace
 
 std::vector<Selectable*> KeyboardFocus::Candidates() {
   struct Found {
@@ -66,7 +65,7 @@ std::vector<Selectable*> KeyboardFocus::Candidates() {
     if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.selectable == selectable; }))
       continue;
     Found f{selectable, {}, 0};
-    if (!ScreenCentre(selectable->gameObject(), f.centre, f.height)) continue;
+    if (!ScreenCentre(selectable->gameObject(), f.centre, &f.height)) continue;
     const GameObject* hit = EventSystem::Raycast(f.centre).gameObject.get();
     if (hit == nullptr || !IsAncestorOrSelf(&selectable->gameObject(), hit))
       continue;  // covered, or off screen
@@ -88,14 +87,6 @@ std::vector<Selectable*> KeyboardFocus::Candidates() {
     row = end;
   }
   return order;
-}
-
-bool KeyboardFocus::PointerActive() {
-  const Vector2 mouse = Input::mousePosition();
-  const bool moved = !(mouse == lastMouse_);
-  lastMouse_ = mouse;
-  return moved || Input::touchCount() > 0 || Input::GetMouseButtonDown(1) || Input::GetMouseButtonDown(2) ||
-         Input::GetAxis("Mouse ScrollWheel") != 0;
 }
 
 void KeyboardFocus::Clear() {
@@ -127,7 +118,7 @@ void KeyboardFocus::Focus(Selectable* selectable) {
 
 void KeyboardFocus::Process() {
   tookReturn_ = false;
-  if (PointerActive()) {
+  if (Input::pointerEventThisFrame()) {
     if (focused_) Clear();
     return;
   }
@@ -159,8 +150,7 @@ void KeyboardFocus::Process() {
     if (target->GetComponent<InputField>() != nullptr) return;  // it has the keys itself
     tookReturn_ = true;
     PointerEventData data;
-    float height = 0;
-    ScreenCentre(*target, data.position, height);
+    ScreenCentre(*target, data.position);
     data.pressPosition = data.position;
     data.eligibleForClick = true;
     data.clickCount = 1;

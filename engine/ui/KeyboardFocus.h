@@ -31,14 +31,15 @@ class KeyboardFocus {
 
   // The widgets Tab goes through now, in its order.
   static std::vector<Selectable*> Candidates();
+  // The centre of an object's rectangle on screen (pixels from the bottom-left) and its height
+  // there, through the canvas above it; false without one.
+  static bool ScreenCentre(const GameObject& object, Vector2& centre, float* height = nullptr);
 
  private:
   void Focus(Selectable* selectable);
-  bool PointerActive();
 
   Ref<GameObject> focused_;
   Ref<GameObject> mark_;
-  Vector2 lastMouse_;
   bool tookReturn_ = false;
 };
 

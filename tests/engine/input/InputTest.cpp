@@ -176,6 +176,26 @@ TEST_F(InputTest, TheOtherMouseButtonsAreNoTouches) {
   EXPECT_FALSE(Input::GetMouseButton(3));
 }
 
+// What hides the keyboard's cursor and focus mark: any pointer event of the frame, no key.
+TEST_F(InputTest, AFrameKnowsWhetherAPointerEventCame) {
+  InputEvent key;
+  key.type = InputEvent::Type::KeyDown;
+  key.key = Key::Space;
+  Input::Feed(key);
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::pointerEventThisFrame());
+  for (const InputEvent::Type type : {InputEvent::Type::PointerMove, InputEvent::Type::Wheel}) {
+    InputEvent e;
+    e.type = type;
+    e.wheel = 1;
+    Input::Feed(e);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::pointerEventThisFrame()) << static_cast<int>(type);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::pointerEventThisFrame()) << "only in its own frame";
+  }
+}
+
 TEST_F(InputTest, StrayPointerEventsChangeNothing) {
   Up(2, {1, 1});
   Move(4, {3, 3});
