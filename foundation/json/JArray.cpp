@@ -8,7 +8,16 @@
 
 namespace PelPlugin::Data::Json {
 
-JArray::~JArray() = default;
+JArray::~JArray() {
+  // A large tree is far larger than the caches and the elements of a long list lie apart: the next
+  // element is fetched while this one (and all it holds) is released. (A short list is left to the
+  // list's own destructor.)
+  if (list_.size() < kLongList) return;
+  for (size_t i = 0; i < list_.size(); ++i) {
+    if (i + 1 < list_.size()) __builtin_prefetch(list_[i + 1].Get());
+    list_[i] = {};
+  }
+}
 
 void JArray::CheckIndex(int64_t index) const {
   if (index < 0 || index >= static_cast<int64_t>(list_.size())) throw JIndexOutOfRangeException(*this, index);

@@ -57,6 +57,8 @@ class JCollection : public JToken {
 
  protected:
   explicit JCollection(JType type) : JToken(type) {}
+  // From this many items on, a collection's destructor fetches each item ahead of releasing it.
+  static constexpr size_t kLongList = 8;
 };
 
 }  // namespace PelPlugin::Data::Json

@@ -16,7 +16,14 @@ size_t HashOf(std::string_view name) {
 }
 }  // namespace
 
-JObject::~JObject() = default;
+JObject::~JObject() {
+  // As an array's elements: the next member's token is fetched while this one is released.
+  if (members_.size() < kLongList) return;
+  for (size_t i = 0; i < members_.size(); ++i) {
+    if (i + 1 < members_.size()) __builtin_prefetch(members_[i + 1].value.Get());
+    members_[i].value = {};
+  }
+}
 
 JTokenRef JObject::operator[](int32_t index) const {
   return (*this)[std::string_view(std::to_string(index))];
