@@ -5,63 +5,28 @@
 #include <vector>
 
 #include "client/native/DesktopPlugin.h"
-#include "engine/assets/AtlasLoader.h"
+#include "client/native/DesktopWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "foundation/storage/BuildSettings.h"
 
 namespace PelPlugin {
 
+using DesktopWidgets::Box;
+using DesktopWidgets::Label;
+using DesktopWidgets::Picture;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
 namespace {
 
-// Above every layer of the game (its tips sort at 1000, the fade at 2000).
-constexpr int kSortingOrder = 5000;
 constexpr Color kInk{0.12f, 0.14f, 0.19f, 1};
 constexpr Color kGold{1.0f, 0.76f, 0.16f, 1};
 constexpr Color kMuted{0.45f, 0.49f, 0.56f, 1};
 constexpr Color kPanel{0.04f, 0.45f, 0.47f, 1};  // native and floating ads: solid teal
-
-// One UI object under `parent`, its rectangle given by anchors and, beyond them, a size.
-GameObject* Box(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 size = {},
-                Vector2 position = {}) {
-  GameObject* object = GameObject::Create(name, parent);
-  engine::Transform& t = object->transform();
-  t.SetAnchors(anchorMin, anchorMax);
-  t.SetSizeDelta(size);
-  t.SetAnchoredPosition(position);
-  return object;
-}
-
-engine::Image* Picture(GameObject* object, const char* sprite, Color color = Color::white(),
-                       bool sliced = false) {
-  auto* image = object->AddComponent<engine::Image>();
-  image->SetSprite(engine::AtlasLoader::FindSprite(std::string("UI/") + sprite));
-  image->SetColor(color);
-  if (sliced) image->SetType(engine::Image::Type::Sliced);
-  return image;
-}
-
-engine::Text* Label(GameObject* object, const std::string& text, int size, Color color,
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-  auto* label = object->AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->SetColor(color);
-  label->SetAlignment(alignment);
-  label->SetRaycastTarget(false);
-  return label;
-}
 
 std::string PlacementText(const std::string& placement) {
   return placement.empty() ? "placement: (default)" : "placement: " + placement;
@@ -154,13 +119,7 @@ void DesktopAds::Init() {
 
 GameObject& DesktopAds::Layer() {
   if (layer_) return *layer_;
-  GameObject* layer = GameObject::Create("DesktopAds(AUTO)");
-  GameObject::DontDestroyOnLoad(layer);
-  auto* canvas = layer->AddComponent<engine::Canvas>();
-  canvas->SetOverrideSorting(true);
-  canvas->SetSortingOrder(kSortingOrder);
-  layer->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080, 1920});
-  layer->AddComponent<engine::GraphicRaycaster>();
+  GameObject* layer = DesktopWidgets::OverlayLayer("DesktopAds(AUTO)");
   layer_ = layer;
   return *layer;
 }

@@ -10,6 +10,7 @@
 
 #include "client/native/DesktopAds.h"
 #include "client/native/DesktopShake.h"
+#include "client/native/DesktopStore.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -67,7 +68,8 @@ int64_t MemoryMiB() {
 
 }  // namespace
 
-DesktopPlugin::DesktopPlugin() : ads_(std::make_unique<DesktopAds>(*this)) {}
+DesktopPlugin::DesktopPlugin()
+    : ads_(std::make_unique<DesktopAds>(*this)), store_(std::make_unique<DesktopStore>(*this)) {}
 DesktopPlugin::~DesktopPlugin() {
   if (auto* host = static_cast<DesktopPluginHost*>(host_.get())) host->plugin = nullptr;
 }
@@ -120,6 +122,7 @@ void DesktopPlugin::setCallback(std::shared_ptr<NativeCallbackReceiver> receiver
   if (receiver_ != nullptr && receiver != receiver_) {
     pending_.clear();
     ads_->Abandon();
+    store_->Abandon();
   }
   receiver_ = std::move(receiver);
 }
@@ -205,13 +208,21 @@ void DesktopPlugin::logout() {
 void DesktopPlugin::openUserCenter() {
   engine::Log::Info("[DesktopPlugin] no platform user centre on the desktop");
 }
-void DesktopPlugin::order(const std::string& /*orderJson*/, int32_t callbackId) {
-  engine::Log::Info("[DesktopPlugin] no store payment on the desktop: the order fails");
-  Answer(callbackId, kNoService);
+void DesktopPlugin::order(const std::string& orderJson, int32_t callbackId) {
+  if (!DesktopStore::Enabled()) {
+    engine::Log::Info("[DesktopPlugin] the test store is off in this build: the order fails");
+    Answer(callbackId, kNoService);
+    return;
+  }
+  store_->Show(DesktopStore::Request::Order, orderJson, callbackId);
 }
-void DesktopPlugin::restore(const std::string& /*orderJson*/, int32_t callbackId) {
-  engine::Log::Info("[DesktopPlugin] no store payment on the desktop: nothing to restore");
-  Answer(callbackId, kNoService);
+void DesktopPlugin::restore(const std::string& orderJson, int32_t callbackId) {
+  if (!DesktopStore::Enabled()) {
+    engine::Log::Info("[DesktopPlugin] the test store is off in this build: nothing to restore");
+    Answer(callbackId, kNoService);
+    return;
+  }
+  store_->Show(DesktopStore::Request::Restore, orderJson, callbackId);
 }
 
 void DesktopPlugin::quit() {

@@ -12,14 +12,15 @@
 namespace PelPlugin {
 
 class DesktopAds;
+class DesktopStore;
 
 // The native plug-in of the desktop game, used when the build names no Java plug-in. It carries
 // what a desktop can: the native configuration and identities from the build settings, the
 // machine's device id and description, quitting, opening pages in the browser, a shake of the
-// window's content for vibration, and advertisements simulated on screen (DesktopAds). Services a
-// desktop has no way to carry (store payment, platform login, leaderboards, share, review) answer
-// as a plug-in without them does: callbacks get an answer that is no object (a failure), plain
-// calls are logged.
+// window's content for vibration, advertisements simulated on screen (DesktopAds), and a test
+// store that confirms payments on screen and charges nothing (DesktopStore). Services a desktop
+// has no way to carry (platform login, leaderboards, share, review) answer as a plug-in without
+// them does: callbacks get an answer that is no object (a failure), plain calls are logged.
 //
 // Answers are never given inside the call that asks for them: they are queued and delivered to
 // the callback object on the main thread in the next frame update. A new callback object (a new
@@ -98,6 +99,7 @@ class DesktopPlugin final : public NativePlugin {
   std::deque<Pending> pending_;
   std::vector<Notification> notifications_;
   std::unique_ptr<DesktopAds> ads_;
+  std::unique_ptr<DesktopStore> store_;
   engine::Ref<engine::Component> host_;
 };
 

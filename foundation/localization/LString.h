@@ -23,6 +23,12 @@
   X(QRCodeDialog_Pos_Tip)                       \
   X(GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK)   \
   X(GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1) \
+  X(GAMECLIENT_TESTSTORE_TITLE)                 \
+  X(GAMECLIENT_TESTSTORE_ORDER_NOTE)            \
+  X(GAMECLIENT_TESTSTORE_RESTORE_NOTE)          \
+  X(GAMECLIENT_TESTSTORE_BUY)                   \
+  X(GAMECLIENT_TESTSTORE_RESTORE)               \
+  X(GAMECLIENT_TESTSTORE_CANCEL)                \
   X(UI_VESKPASSUI_DOLOGIN)                      \
   X(UI_VESKPASSUI_DOLOGIN_1)                    \
   X(UI_VESKPASSUI_DOREGISTER)                   \
@@ -84,4 +90,4 @@ class LString {
   static bool Load_VeskText();
 };
 
-static_assert(LString::AllKeys.size() == 61);
+static_assert(LString::AllKeys.size() == 67);

@@ -205,11 +205,9 @@ TEST_F(DesktopPluginTest, ServicesTheDesktopLacksAnswerWithNoObject) {
         [&heard, what](JObjectRef ret) { heard.push_back(std::string(what) + (ret ? ":object" : ":none")); };
   };
   native.Login({}, record("login"));
-  native.Order(Data::Json::JObject::Parse(R"({"id": 1})"), record("order"));
-  native.Restore(Data::Json::JObject::Parse(R"({"id": 1})"), record("restore"));
   EXPECT_TRUE(heard.empty());
   Tick();
-  EXPECT_EQ(heard, (std::vector<std::string>{"login:none", "order:none", "restore:none"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"login:none"}));
 }
 
 TEST_F(DesktopPluginTest, DeviceIdAndInfoDescribeThisMachine) {
