@@ -2,6 +2,7 @@
 
 #include "client/native/NativeBackPress.h"
 #include "client/native/QRCodeDialog.h"
+#include "client/vesk/VeskPassUI.h"
 
 namespace PelPlugin {
 
@@ -10,6 +11,7 @@ void RegisterClientComponents() {
   if (registered) return;
   registered = true;
   QRCodeDialog::Register();
+  VeskPassUI::Register();
   NativeBackPress::Register();
 }
 

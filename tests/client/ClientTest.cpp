@@ -53,14 +53,16 @@ TEST_F(ClientTest, ModulesInitialiseInOrderAndTheEventModuleWaitsForTheInitAnswe
   Tick(3);
   EXPECT_FALSE(Client::IsInited());
 
-  plugin->Answer(1, R"({"Config": {"TypeName": "store", "UseVesk": true}, "LoginData": {"openid": "p1"}})");
+  // Without the publisher's accounts the plug-in's login data stays (with them, the automatic login
+  // replaces it).
+  plugin->Answer(1, R"({"Config": {"TypeName": "store", "IsCorvane": true}, "LoginData": {"openid": "p1"}})");
   // Modules 4 to 7 and the ready step run inside the advertising module's completion, before it
   // asks the plug-in to initialise its networks.
   EXPECT_EQ(calls, (Calls{"setCallback", "init(1)", "getDeviceID", "cleanNotification", "cb", "initAds"}));
   EXPECT_FALSE(sawInitedInCallback);
   EXPECT_TRUE(Client::IsInited());
   EXPECT_EQ(client->Config->TypeName, "store");
-  EXPECT_TRUE(client->Config->UseVesk);
+  EXPECT_TRUE(client->Config->IsCorvane);
   ASSERT_TRUE(client->Login->LoginData);
   EXPECT_EQ(client->Login->LoginData["openid"]->OptString(), "p1");
 }
