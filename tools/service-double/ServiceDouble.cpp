@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "tools/service-double/GameCentreRoutes.h"
+#include "tools/service-double/OpenPlatformRoutes.h"
 
 namespace servicedouble {
 namespace {
@@ -128,6 +129,7 @@ std::string ServiceDouble::BaseUrl() const {
 std::unique_ptr<ServiceDouble> MakeServiceDouble(const std::filesystem::path& database) {
   auto server = std::make_unique<ServiceDouble>(database);
   server->AddService(std::make_unique<GameCentreRoutes>());
+  server->AddService(std::make_unique<OpenPlatformRoutes>(database));
   return server;
 }
 
