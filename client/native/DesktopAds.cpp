@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "foundation/storage/BuildSettings.h"
 
@@ -51,7 +52,15 @@ class AdOverlay final : public engine::ComponentOf<AdOverlay> {
   void Close() { Finish(video ? elapsed_ >= seconds : true); }
 
  protected:
+  // The advertisement covers the game: keys reach it, not the game under it, until it is gone.
+  void Awake() override { engine::Input::HoldKeys(this); }
+
   void Update() override {
+    // Escape (a phone's back key) is the close control's key, and works when the control shows.
+    if (engine::Input::GetKeyDown(engine::Key::Escape, this) && closeButton && closeButton->activeSelf()) {
+      Close();
+      return;
+    }
     elapsed_ += engine::Time::unscaledDeltaTime();
     const float left = std::max(0.0f, seconds - elapsed_);
     if (video) {
@@ -69,6 +78,7 @@ class AdOverlay final : public engine::ComponentOf<AdOverlay> {
   void OnDestroy() override {
     // Gone some other way (a reset of everything): the caller still hears the end.
     if (!answered_) Finish(false);
+    engine::Input::ReleaseKeys(this);
   }
 
  private:

@@ -18,6 +18,8 @@ class DesktopPlugin;
 //   only when it ran to the end, false when it was closed early;
 // - native and floating ads: labelled panels at the rectangle the corners text gives.
 // Countdowns and progress run on unscaled time: the game freezes its time while an ad plays.
+// An interstitial or video covers the game and holds the keyboard while it shows, so no key
+// reaches the game under it; Escape is its close control's key.
 //
 // Settings ("DesktopPlugin" of the build settings): "VideoReady" (default true),
 // "VideoSeconds" (5), "InterstitialCloseSeconds" (3).

@@ -42,6 +42,19 @@ State& S() {
   return state;
 }
 
+// Who holds the keyboard (Input::HoldKeys); not part of the input state, so Reset keeps it.
+const void*& Holder() {
+  static const void* holder = nullptr;
+  return holder;
+}
+
+// The key's state as `reader` sees it: nothing while someone else holds the keyboard.
+const KeyState* KeyFor(Key key, const void* reader) {
+  if (Holder() != nullptr && Holder() != reader) return nullptr;
+  const auto index = static_cast<size_t>(key);
+  return index < kKeyCount ? &S().keys[index] : nullptr;
+}
+
 TouchRecord* FindTouch(int id) {
   for (TouchRecord& r : S().touches) {
     if (r.touch.fingerId == id) return &r;
@@ -229,19 +242,25 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 float Input::GetAxis(const std::string& axis) {
-  return axis == "Mouse ScrollWheel" ? S().wheel : 0;
+  return axis == "Mouse ScrollWheel" && Holder() == nullptr ? S().wheel : 0;
 }
 
 bool Input::GetKey(Key key) {
-  const KeyState* k = KeyOf(key);
+  const KeyState* k = KeyFor(key, nullptr);
   return k != nullptr && k->held;
 }
 bool Input::GetKeyDown(Key key) {
-  const KeyState* k = KeyOf(key);
-  return k != nullptr && k->down;
+  return GetKeyDown(key, nullptr);
 }
 bool Input::GetKeyUp(Key key) {
-  const KeyState* k = KeyOf(key);
+  return GetKeyUp(key, nullptr);
+}
+bool Input::GetKeyDown(Key key, const void* reader) {
+  const KeyState* k = KeyFor(key, reader);
+  return k != nullptr && k->down;
+}
+bool Input::GetKeyUp(Key key, const void* reader) {
+  const KeyState* k = KeyFor(key, reader);
   return k != nullptr && k->up;
 }
 
@@ -250,7 +269,18 @@ bool Input::pointerEventThisFrame() {
 }
 
 const std::string& Input::inputString() {
-  return S().text;
+  static const std::string none;
+  return Holder() == nullptr ? S().text : none;
+}
+
+void Input::HoldKeys(const void* holder) {
+  Holder() = holder;
+}
+void Input::ReleaseKeys(const void* holder) {
+  if (Holder() == holder) Holder() = nullptr;
+}
+bool Input::KeysHeld() {
+  return Holder() != nullptr;
 }
 
 }  // namespace engine

@@ -61,6 +61,16 @@ class Input {
   static bool pointerEventThisFrame();
   // Text typed this frame (UTF-8), for input fields.
   static const std::string& inputString();
+
+  // A layer that covers the whole game (an advertisement) holds the keyboard while it shows: the
+  // game then reads no key, no typed text and no wheel movement, so nothing under the layer acts
+  // on them; the holder reads the keys with the reads below that name it. One holder at a time: a
+  // second one takes over, and a release by anyone but the holder changes nothing.
+  static void HoldKeys(const void* holder);
+  static void ReleaseKeys(const void* holder);
+  static bool KeysHeld();
+  static bool GetKeyDown(Key key, const void* reader);
+  static bool GetKeyUp(Key key, const void* reader);
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/json/JObject.h"
 #include "foundation/storage/BuildSettings.h"
+#include "screens/BackKeys.h"
 #include "tests/client/ClientFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -69,6 +70,17 @@ class DesktopPluginTest : public ClientFixture {
   // Frames of unscaled time, with the game's clock frozen as it is while an ad plays.
   void Wait(float seconds) {
     for (float t = 0; t < seconds; t += 0.1f) Tick(1, 0.1f);
+  }
+
+  // Presses and releases a key, a frame each, through the engine's input.
+  static void PressKey(engine::Key key) {
+    for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
+      engine::InputEvent e;
+      e.type = type;
+      e.key = key;
+      engine::Input::Feed(e);
+      Tick();
+    }
   }
 
   DesktopPlugin* desktopPlugin = nullptr;
@@ -132,6 +144,48 @@ TEST_F(DesktopPluginTest, TheInterstitialCanBeClosedOnlyAfterItsCountdown) {
   Tick();
   EXPECT_EQ(journal.heard, (std::vector<std::string>{"start", "finish:true"}));
   EXPECT_EQ(AdObject("Interstitial"), nullptr);
+}
+
+// An advertisement covers the game: Escape goes to the ad (its close key once the close control
+// shows) and never to the game's back-key handling under it; once the ad is gone it does again.
+TEST_F(DesktopPluginTest, KeysReachTheAdvertisementNotTheGameUnderIt) {
+  struct Case {
+    bool video;
+    float waitBeforeEscape;
+    std::vector<std::string> heardAfterEscape;
+  };
+  const Case cases[] = {
+      {true, 1, {"start", "finish:false"}},     // a video closes early: no reward
+      {false, 1, {"start"}},                    // an interstitial's countdown is still running
+      {false, 3.5f, {"start", "finish:true"}},  // its close control shows: Escape closes it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.video ? "video" : "interstitial") + " after " +
+                 std::to_string(c.waitBeforeEscape));
+    Tick();
+    auto* back = engine::GameObject::Create("Back")->AddComponent<bombclear::QuitAApp>();
+    AdJournal journal;
+    if (c.video) {
+      ads().ShowVideo("game_resurrence", journal.Start(), journal.Finish());
+    } else {
+      ads().ShowInter("game_over", journal.Start(), journal.Finish());
+    }
+    Tick();
+    Wait(c.waitBeforeEscape);
+    PressKey(engine::Key::Escape);
+    Tick();
+    EXPECT_EQ(journal.heard, c.heardAfterEscape);
+    EXPECT_EQ(back->flag, 0) << "the game heard Escape through the advertisement";
+    if (AdObject(c.video ? "Video" : "Interstitial") != nullptr) {
+      Wait(4);
+      TapOn(AdObject("Interstitial/Card/Close"));
+      Tick();
+    }
+    ASSERT_EQ(AdObject(c.video ? "Video" : "Interstitial"), nullptr);
+    PressKey(engine::Key::Escape);
+    EXPECT_EQ(back->flag, 1) << "with the advertisement gone, Escape is the game's again";
+    engine::GameObject::Destroy(&back->gameObject());
+  }
 }
 
 TEST_F(DesktopPluginTest, ASecondAdWhileOneShowsIsAnsweredAsNotShown) {

@@ -272,5 +272,38 @@ TEST_F(InputTest, TypedTextLastsOneFrame) {
   EXPECT_EQ(Input::inputString(), "");
 }
 
+// While a layer holds the keyboard the game reads no key, text or wheel; the holder reads keys.
+TEST_F(InputTest, AHeldKeyboardReachesOnlyItsHolder) {
+  using T = InputEvent::Type;
+  const int ad = 0, other = 0;
+  Input::HoldKeys(&ad);
+  KeyEvent(T::KeyDown, Key::Escape);
+  InputEvent wheel;
+  wheel.type = T::Wheel;
+  wheel.wheel = 1;
+  Input::Feed(wheel);
+  InputEvent text;
+  text.type = T::Text;
+  text.text = "q";
+  Input::Feed(text);
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  EXPECT_FALSE(Input::GetKey(Key::Escape));
+  EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
+  EXPECT_EQ(Input::inputString(), "");
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape, &ad));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape, &other));
+
+  Input::ReleaseKeys(&other);  // not the holder: nothing changes
+  EXPECT_TRUE(Input::KeysHeld());
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  Input::ReleaseKeys(&ad);
+  EXPECT_FALSE(Input::KeysHeld());
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));  // the state went on underneath
+  KeyEvent(T::KeyUp, Key::Escape);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+}
+
 }  // namespace
 }  // namespace engine
