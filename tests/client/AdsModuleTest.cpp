@@ -82,6 +82,7 @@ TEST_F(CornersTest, TheRectangleAsFractionsFromTheTopLeft) {
       {{0, 0.5f}, {0.5f, 1}, "0|0|0.5|0.5"},            // top-left corner at the screen's
       {{0.25f, 0}, {0.75f, 0.1f}, "0.25|0.9|0.5|0.1"},  // a strip near the bottom
       {{0, 0}, {1, 1}, "0|0|1|1"},
+      {{0, 0}, {1.0f / 3, 1}, "0|0|0.3333333|1"},  // seven significant digits
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AdsModule::GetCornerInfo(Widget(c.min, c.max)), c.corners);
@@ -93,6 +94,17 @@ TEST_F(CornersTest, ShowNativeSendsTheCornersOfItsWidget) {
   Client::Ins->Ads->ShowNative(&Widget({0, 0.75f}, {1, 1}), "menu");
   Client::Ins->Ads->ShowFloat(&Widget({0, 0.5f}, {0.5f, 1}), "corner");
   EXPECT_EQ(calls, (Calls{"showNativeAds(menu,0|0|1|0.25)", "showFloatAds(corner,0|0|0.5|0.5)"}));
+}
+
+TEST_F(ClientFixture, WithoutAClientNoVideoIsReadyAndNothingIsShown) {
+  engine::LogCapture log;
+  AdsModule module;
+  EXPECT_FALSE(module.IsVideoReady(""));
+  int answered = 0;
+  module.ShowVideo(
+      "game_resurrence", [&](JObjectRef) { ++answered; }, [&](JObjectRef) { ++answered; });
+  EXPECT_EQ(answered, 0);
+  EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 TEST(AdsRewardTest, OnlyTheBooleanTrueGrantsTheReward) {

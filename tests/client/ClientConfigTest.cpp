@@ -121,6 +121,38 @@ TEST(ClientConfigTest, ServerKeysKeepTheirCurrentValueWhenMissing) {
   EXPECT_FALSE(config.SupportShare);
 }
 
+// Each server flag under its own key: an opposite value takes, a later configuration without the
+// key keeps it, and the whole object is kept as ServerConfig.
+TEST(ClientConfigTest, EveryServerFlagIsReadFromItsOwnKey) {
+  struct Case {
+    const char* key;
+    bool ClientConfig::*field;
+    bool initial;
+  };
+  const Case cases[] = {
+      {"SupportIAP", &ClientConfig::SupportIAP, false},
+      {"SupportFeedback", &ClientConfig::SupportFeedback, true},
+      {"SupportUserCenter", &ClientConfig::SupportUserCenter, true},
+      {"SupportCDKey", &ClientConfig::SupportCDKey, false},
+      {"SupportQRCode", &ClientConfig::SupportQRCode, false},
+      {"SupportShare", &ClientConfig::SupportShare, true},
+      {"SupportLeaderboard", &ClientConfig::SupportLeaderboard, false},
+  };
+  for (const Case& c : cases) {
+    ClientConfig config;
+    EXPECT_EQ(config.*c.field, c.initial) << c.key;
+    const std::string flipped =
+        std::string(R"({")") + c.key + R"(": )" + (c.initial ? "false" : "true") + "}";
+    const Data::Json::JObjectRef server = Object(flipped.c_str());
+    config.OnConfigInited(server);
+    EXPECT_EQ(config.*c.field, !c.initial) << c.key;
+    EXPECT_EQ(config.ServerConfig->ToString(), server->ToString()) << c.key;
+    config.OnConfigInited(Object(R"({"other": 1})"));
+    EXPECT_EQ(config.*c.field, !c.initial) << c.key << " without its key keeps its value";
+    EXPECT_EQ(config.ServerConfig["other"]->OptInt(0), 1) << c.key;
+  }
+}
+
 TEST(ClientConfigTest, ToJsonHasExactlyTheThreeSwitches) {
   ClientConfig config;
   config.Set(Object(R"({"Version": "2", "VersionCode": 3, "TVMode": true, "ShowFPS": true})"));

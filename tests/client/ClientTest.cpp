@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/EventModule.h"
 #include "client/ads/AdsModule.h"
 #include "client/analytics/AnalytcsModule.h"
@@ -104,12 +106,28 @@ TEST_F(ClientTest, PauseAndResumeReachNotificationsOnlyOnceInitialised) {
   EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)", "cleanNotification"}));
 }
 
+TEST_F(ClientTest, InitLogsItsStartAndItsEndBeforeTheCallback) {
+  UseRecordingPlugin();
+  engine::LogCapture log;
+  std::vector<std::string> linesAtCallback;
+  StartClient([&] { linesAtCallback = log.Lines(); });
+  EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "客户端开始初始化"), 1);
+  EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "客户端初始化结束"), 0);
+  plugin->Answer(1, "{}");
+  ASSERT_FALSE(linesAtCallback.empty());
+  EXPECT_EQ(linesAtCallback.back(), "客户端初始化结束");
+  EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "客户端初始化结束"), 1);
+}
+
 TEST_F(ClientTest, DestroyClearsInsAndStopsForwarding) {
   UseRecordingPlugin();
   StartClient();
   plugin->Answer(1, "{}");
+  const std::shared_ptr<NativeModule> native = Client::Ins->Native;
+  ASSERT_TRUE(native->nativeDelegate);
   Client::Ins->Destroy();
   Tick();
+  EXPECT_FALSE(native->nativeDelegate) << "the modules are destroyed with the client";
   EXPECT_FALSE(Client::Ins);
   EXPECT_FALSE(Client::IsInited());
   calls.clear();

@@ -188,6 +188,39 @@ TEST_F(DesktopPluginTest, KeysReachTheAdvertisementNotTheGameUnderIt) {
   }
 }
 
+// The callback object as the plug-in meets it: every answer it is handed, as "id:content".
+struct ReceivedAnswers final : NativeCallbackReceiver {
+  std::vector<std::string> heard;
+  void onCallback(int32_t id, const std::string& content) override {
+    heard.push_back(std::to_string(id) + ":" + content);
+  }
+  void onEvent(const std::string& evt, const std::string& content) override {
+    heard.push_back(evt + ":" + content);
+  }
+};
+
+// Id -1 means "no callback": it is never answered. A new callback object (a new client) drops the
+// answers still due to the old one, whose ids the new client hands out again.
+TEST_F(DesktopPluginTest, NoCallbackIdIsAnsweredAndANewCallbackObjectDropsThePending) {
+  DesktopPlugin desktop;
+  auto first = std::make_shared<ReceivedAnswers>();
+  desktop.setCallback(first);
+  desktop.login("{}", -1);
+  desktop.order("{}", -1);
+  desktop.showVideoAds("game_resurrence", -1, -1);
+  desktop.login("{}", 7);
+  Tick();
+  ASSERT_EQ(first->heard.size(), 1u);
+  EXPECT_EQ(first->heard[0].rfind("7:", 0), 0u) << first->heard[0];
+
+  desktop.login("{}", 1);
+  auto second = std::make_shared<ReceivedAnswers>();
+  desktop.setCallback(second);
+  Tick();
+  EXPECT_EQ(first->heard.size(), 1u);
+  EXPECT_TRUE(second->heard.empty());
+}
+
 TEST_F(DesktopPluginTest, ASecondAdWhileOneShowsIsAnsweredAsNotShown) {
   Tick();
   AdJournal first, second;

@@ -58,8 +58,13 @@ TEST(EventModuleTest, ListenersRunInRegistrationOrderAndRemoveTakesTheLatest) {
   events.RemoveAll(evt);
   EXPECT_FALSE(events.evtMap().contains(evt.ID()));
   events.Register(other, a);
+  events.Register(evt, b);
   events.RemoveAll();
   EXPECT_TRUE(events.evtMap().empty());
+  journal.clear();
+  events.Trigger(evt, {});
+  events.Trigger(other, {});
+  EXPECT_TRUE(journal.empty());
 }
 
 TEST(EventModuleTest, AThrowingListenerIsLoggedAndStopsThisTrigger) {

@@ -143,6 +143,11 @@ TEST_F(DeviceIdTest, ThePluginsIdLosesItsSpacesAndIsStored) {
   EXPECT_EQ(NativeModule::GetDeviceID(), "1234abcd-ef");
   EXPECT_EQ(NativeModule::GetDeviceID(), "1234abcd-ef");
   EXPECT_TRUE(calls.empty());
+  // Within a process the id, once known, is held: the preference going changes nothing.
+  engine::PlayerPrefs::DeleteAll();
+  plugin->deviceId = "another";
+  EXPECT_EQ(NativeModule::GetDeviceID(), "1234abcd-ef");
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(DeviceIdTest, AnEmptyOrAllZeroIdIsReplacedByThePlatformsId) {

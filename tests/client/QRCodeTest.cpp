@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "client/native/QRCodeDialog.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RawImage.h"
 #include "foundation/qrcode/QRCodeImage.h"
 #include "tests/client/ClientFixture.h"
 #include "tests/support/QRDecode.h"
@@ -89,6 +92,20 @@ TEST_F(QRCodeTest, LevelLHoldsTheMostData) {
   // 2953 bytes fit at level L in version 40, and no more.
   EXPECT_NE(QRCode::Encode(std::string(2953, 'a'), 1), nullptr);
   EXPECT_EQ(QRCode::Encode(std::string(2954, 'a'), 1), nullptr);
+}
+
+// The dialog shows the address it is given as a code of 20 pixels a module that reads back.
+TEST_F(QRCodeTest, TheDialogShowsItsAddressTwentyPixelsAModule) {
+  engine::GameObject* object = engine::GameObject::Create("QRCodeDialog");
+  auto* dialog = object->AddComponent<QRCodeDialog>();
+  dialog->imgQRCode = engine::GameObject::Create("Code", object)->AddComponent<engine::RawImage>();
+  const std::string url = "https://ab.cd/";  // 14 bytes: version 1 at level L, 21 modules
+  dialog->OnUIShow({url});
+  const auto& code = dialog->imgQRCode->texture();
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->width(), 21 * 20);
+  EXPECT_EQ(code->height(), 21 * 20);
+  EXPECT_EQ(Decode(*WithQuietZone(*code, 20), dataDir.Path()), url);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Records the error lines logged while it lives and keeps them off stderr.
+// Records the lines logged while it lives (the error lines apart) and keeps them off stderr.
 class LogCapture {
  public:
   LogCapture() {
@@ -23,12 +23,17 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<std::string>& Errors() const { return errors_; }
+  // Every line, errors included, in the order logged.
+  const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
   static void Record(Log::Level level, std::string_view line, void* self) {
-    if (level == Log::Level::Error) static_cast<LogCapture*>(self)->errors_.emplace_back(line);
+    auto* capture = static_cast<LogCapture*>(self);
+    capture->lines_.emplace_back(line);
+    if (level == Log::Level::Error) capture->errors_.emplace_back(line);
   }
   std::vector<std::string> errors_;
+  std::vector<std::string> lines_;
 };
 
 }  // namespace engine
