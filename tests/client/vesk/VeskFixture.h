@@ -32,6 +32,7 @@ namespace PelPlugin::test {
 class VeskFixture : public bombclear::test::MainSceneFixture {
  protected:
   void Prepare() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
     Security::SecureStorage::Reset();
     engine::DataDirectory::Set(dir.Path());
