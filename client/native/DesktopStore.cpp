@@ -5,6 +5,7 @@
 #include "client/native/DesktopPlugin.h"
 #include "client/native/DesktopWidgets.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "foundation/json/JObject.h"
 #include "foundation/localization/LString.h"
@@ -62,8 +63,15 @@ class StoreCard final : public engine::ComponentOf<StoreCard> {
   }
 
  protected:
+  // The card covers the game: keys reach it, not the game under it, until it is gone.
+  void Awake() override { engine::Input::HoldKeys(this); }
+  // Escape (a phone's back key) cancels, as the card's close control does.
+  void Update() override {
+    if (engine::Input::GetKeyDown(engine::Key::Escape, this)) Decide(false);
+  }
   void OnDestroy() override {
     if (!answered_) Decide(false);
+    engine::Input::ReleaseKeys(this);
   }
 
  private:

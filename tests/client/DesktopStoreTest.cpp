@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/json/JObject.h"
@@ -19,6 +20,7 @@
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizedDict.h"
 #include "foundation/storage/BuildSettings.h"
+#include "screens/BackKeys.h"
 #include "tests/client/ClientFixture.h"
 
 namespace PelPlugin::test {
@@ -115,6 +117,25 @@ TEST_F(DesktopStoreTest, CancellingOrClosingTheCardAnswersAsACancelledPurchase) 
     EXPECT_EQ(answers, (std::vector<std::string>{"none"})) << control;
     EXPECT_EQ(Card("Order"), nullptr) << control;
   }
+}
+
+// The card covers the game: Escape cancels it and never reaches the game's back-key handling.
+TEST_F(DesktopStoreTest, EscapeCancelsTheCardAndNotTheGameUnderIt) {
+  auto* back = engine::GameObject::Create("Back")->AddComponent<bombclear::QuitAApp>();
+  Order(kOrder);
+  Tick();
+  ASSERT_NE(Card("Order"), nullptr);
+  for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
+    engine::InputEvent e;
+    e.type = type;
+    e.key = engine::Key::Escape;
+    engine::Input::Feed(e);
+    Tick();
+  }
+  Tick();
+  EXPECT_EQ(answers, (std::vector<std::string>{"none"}));
+  EXPECT_EQ(Card("Order"), nullptr);
+  EXPECT_EQ(back->flag, 0) << "the game heard Escape through the store's card";
 }
 
 TEST_F(DesktopStoreTest, ARestoreIsConfirmedOnItsOwnCard) {
