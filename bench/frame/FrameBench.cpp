@@ -1,6 +1,8 @@
 // bench_frame: what a frame of the largest board costs with SDL's software renderer under the
-// offscreen video driver, idle and while the board is panned, against the frame budget; and the
-// start-up: process start to the first frame presented, and the resident memory then.
+// offscreen video driver, against the frame budget: unchanged (nothing recorded, nothing drawn),
+// recorded and drawn in full, panned by moving the content, and dragged by a finger on the board;
+// each split into the engine's frame, recording and drawing. Also the start-up in this process:
+// process start to the first frame presented, and the resident memory then.
 #include <sys/resource.h>
 #include <unistd.h>
 

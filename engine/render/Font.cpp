@@ -205,6 +205,7 @@ void Font::Prepare() {
       FontAt(kPreparedPixelSize, Weight::Regular);
       FontAt(kPreparedPixelSize, Weight::Bold);
     }
+    SDL_TLSCleanup();  // SDL keeps its error text per thread; this thread is not one of SDL's
   });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/TextureFiles.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <future>
@@ -37,6 +38,7 @@ void TextureFiles::Preload(const std::string& path) {
   Pending()[path] = std::async(std::launch::async, [path] {
     Decoded d;
     d.pixels = Texture2D::LoadFile(path, &d.error);
+    SDL_TLSCleanup();  // SDL keeps its error text per thread; this thread is not one of SDL's
     return d;
   });
 }
