@@ -1,6 +1,7 @@
 #include "client/ClientConfig.h"
 
 #include "client/GameClientDefines.h"
+#include "client/gamecenter/PelGameCenter.h"
 #include "engine/core/Log.h"
 #include "foundation/storage/DESUtil.h"
 #include "foundation/update/UResources.h"
@@ -42,8 +43,9 @@ void ClientConfig::Set(const JObjectRef& data) {
   TVMode = object["TVMode"]->OptBool(false);
   Log = object["Log"]->OptBool(false);
   ShowFPS = object["ShowFPS"]->OptBool(false);
-  // The game centre's configuration notification reaches OnConfigInited once the game-centre
-  // reporter subscribes this record at its start.
+  PelGameCenter::OnConfigInited.push_back([self = weak_from_this()](const JObjectRef& config) {
+    if (auto record = self.lock()) record->OnConfigInited(config);
+  });
 }
 
 void ClientConfig::SetNativeConfig(const JObjectRef& config) {
@@ -69,6 +71,8 @@ void ClientConfig::OnConfigInited(const JObjectRef& config) {
     SupportShare = config["SupportShare"]->OptBool(SupportShare);
     SupportLeaderboard = config["SupportLeaderboard"]->OptBool(SupportLeaderboard);
     ShareURL = config["share_url"]->OptString(std::string(GameClient::Defines::PEL_GAME_SHARE_URL));
+    CheckUpdateURL = PelGameCenter::CheckUpdateURL();
+    FeedbackURL = PelGameCenter::FeedBackURL();
     AdHideTime = config["AdHideTime"]->GetArray();
     ServerConfig = config;
   }

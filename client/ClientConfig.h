@@ -23,7 +23,9 @@ class IBuildConfig {
 // (Load/Set), the native configuration the plug-in answers its "init" call with
 // (SetNativeConfig), and the server configuration the game centre sends (OnConfigInited). Every
 // key is optional; a missing key, or one of the wrong kind, takes the default of its source.
-class ClientConfig final : public IBuildConfig, public Data::Json::IToJson {
+class ClientConfig final : public IBuildConfig,
+                           public Data::Json::IToJson,
+                           public std::enable_shared_from_this<ClientConfig> {
  public:
   // The packaged file, a name among the streaming assets.
   static constexpr std::string_view FILE_NAME = "Config.json";
@@ -70,7 +72,8 @@ class ClientConfig final : public IBuildConfig, public Data::Json::IToJson {
   // line logged; a deciphered text that is not a JSON object does so silently.
   static std::shared_ptr<ClientConfig> Load();
 
-  // Applies the Config.json keys.
+  // Applies the Config.json keys and subscribes the record to the game centre's configuration
+  // (a record that is not held by a shared_ptr, or is gone, hears nothing).
   void Set(const Data::Json::JObjectRef& data) override;
   // Applies the native keys and keeps the object. "TypeName" keeps the current value when missing;
   // every flag falls back to false.

@@ -60,7 +60,9 @@ TEST_F(ClientTest, ModulesInitialiseInOrderAndTheEventModuleWaitsForTheInitAnswe
   plugin->Answer(1, R"({"Config": {"TypeName": "store", "IsCorvane": true}, "LoginData": {"openid": "p1"}})");
   // Modules 4 to 7 and the ready step run inside the advertising module's completion, before it
   // asks the plug-in to initialise its networks.
-  EXPECT_EQ(calls, (Calls{"setCallback", "init(1)", "getDeviceID", "cleanNotification", "cb", "initAds"}));
+  // Analytics asks for the device id and starts its session with the analytics id and channel.
+  EXPECT_EQ(calls, (Calls{"setCallback", "init(1)", "getDeviceID", "getTDAppID", "getChannelName",
+                          "cleanNotification", "cb", "initAds"}));
   EXPECT_FALSE(sawInitedInCallback);
   EXPECT_TRUE(Client::IsInited());
   EXPECT_EQ(client->Config->TypeName, "store");
@@ -103,7 +105,9 @@ TEST_F(ClientTest, PauseAndResumeReachNotificationsOnlyOnceInitialised) {
   engine::Application::SetPaused(true);
   EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)"}));
   engine::Application::SetPaused(false);
-  EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)", "cleanNotification"}));
+  // The analytics session starts again before the notifications are cancelled.
+  EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)", "getTDAppID",
+                          "getChannelName", "cleanNotification"}));
 }
 
 TEST_F(ClientTest, InitLogsItsStartAndItsEndBeforeTheCallback) {

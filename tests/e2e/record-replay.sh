@@ -37,7 +37,9 @@ done
 # The replay takes its seed and window from the recording.
 "$bombclear" --headless --data-dir replayed --script rec.txt --screenshot replayed.png
 cmp played.png replayed.png || { echo "the replay ended on another picture"; exit 1; }
-dump() { sqlite3 "$1/prefs.db" 'SELECT key, type, quote(value) FROM prefs ORDER BY key'; }
+# The game centre's state (PEL_*) holds a random session id and the clock's times: no replay
+# repeats those.
+dump() { sqlite3 "$1/prefs.db" "SELECT key, type, quote(value) FROM prefs WHERE key NOT LIKE 'PEL_%' ORDER BY key"; }
 [[ -n "$(dump played)" ]] || { echo "the round stored nothing"; exit 1; }
 diff <(dump played) <(dump replayed) || { echo "the replay stored other preferences"; exit 1; }
 grep -q "摸到炸弹" played/bombclear.log || { echo "the recorded round did not end"; exit 1; }

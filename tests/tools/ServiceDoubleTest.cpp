@@ -181,6 +181,12 @@ TEST_F(ServiceDoubleTest, FaultsMisbehaveForTheirCountThenTheServiceComesBack) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
   EXPECT_EQ(server_->store().Count("heartbeats"), 1);
 
+  // reject: a service error, nothing handled.
+  server_->faults().Set(Faults::Mode::Reject, 1);
+  client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+  EXPECT_EQ(ApiBody("Client.Report", kOpenReport), R"({"E":"service double: fault \"reject\""})");
+  EXPECT_EQ(server_->store().Count("records"), 1);
+
   // Back: the counted faults are used up.
   client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
   EXPECT_EQ(ApiBody("Client.Alive", R"({"sessionId":"s"})"), R"({"P":true})");

@@ -7,6 +7,7 @@ std::optional<Faults::Mode> Faults::ModeNamed(std::string_view name) {
   if (name == "error") return Mode::Error;
   if (name == "stall") return Mode::Stall;
   if (name == "cut") return Mode::Cut;
+  if (name == "reject") return Mode::Reject;
   return std::nullopt;
 }
 
@@ -18,6 +19,8 @@ std::string_view Faults::NameOf(Mode mode) {
       return "stall";
     case Mode::Cut:
       return "cut";
+    case Mode::Reject:
+      return "reject";
     case Mode::None:
       break;
   }

@@ -13,11 +13,13 @@ namespace servicedouble {
 //   error  answer HTTP 500 before doing anything with the request;
 //   stall  handle the request (store what it carried), then wait `stall` before answering, so
 //          that a client with a shorter time-out gives up on an answer the service has acted on;
-//   cut    handle the request, then announce the whole answer and close the connection halfway.
+//   cut    handle the request, then announce the whole answer and close the connection halfway;
+//   reject answer the envelope's service error {"E": "service double: fault \"reject\""} without
+//          handling the request.
 // A fault with a count applies to that many requests, then the double comes back by itself.
 class Faults {
  public:
-  enum class Mode { None, Error, Stall, Cut };
+  enum class Mode { None, Error, Stall, Cut, Reject };
 
   static std::optional<Mode> ModeNamed(std::string_view name);
   static std::string_view NameOf(Mode mode);

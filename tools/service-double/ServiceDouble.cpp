@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 #include "tools/service-double/GameCentreRoutes.h"
 #include "tools/service-double/OpenPlatformRoutes.h"
@@ -18,11 +20,14 @@ int IntOr(const std::string& text, int fallback) {
 }  // namespace
 
 ServiceDouble::ServiceDouble(const std::filesystem::path& database) : store_(database) {
+  // One request per connection: a client's idle keep-alive connection would otherwise hold a
+  // server thread, and Stop, for seconds.
+  server_.set_keep_alive_max_count(1);
   server_.Post("/double/fault", [this](const httplib::Request& request, httplib::Response& response) {
     const auto mode = Faults::ModeNamed(request.get_param_value("mode"));
     if (!mode) {
       response.status = 400;
-      response.set_content("mode must be none, error, stall or cut", "text/plain");
+      response.set_content("mode must be none, error, stall, cut or reject", "text/plain");
       return;
     }
     faults_.Set(*mode, IntOr(request.get_param_value("count"), -1),
@@ -88,6 +93,10 @@ void ServiceDouble::Answer(const Call& call, Faults::Mode fault, const Handler& 
     response.set_content("service double: fault \"error\"", "text/plain");
     return;
   }
+  if (fault == Faults::Mode::Reject) {
+    response.set_content(R"({"E":"service double: fault \"reject\""})", "application/json");
+    return;
+  }
   Reply reply = handler(call);
   if (fault == Faults::Mode::Stall) faults_.Sleep(faults_.stall());
   response.status = reply.status;
@@ -113,7 +122,13 @@ bool ServiceDouble::Start(const std::string& host, int port) {
   }
   if (port_ <= 0) return false;
   thread_ = std::thread([this] { server_.listen_after_bind(); });
-  return true;
+  // A stop before the thread has begun to listen would be lost and the thread would listen on for
+  // ever, so Start returns only once it listens.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return server_.is_running();
 }
 
 void ServiceDouble::Stop() {
