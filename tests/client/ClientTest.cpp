@@ -71,6 +71,18 @@ TEST_F(ClientTest, ModulesInitialiseInOrderAndTheEventModuleWaitsForTheInitAnswe
   EXPECT_EQ(client->Login->LoginData["openid"]->OptString(), "p1");
 }
 
+// The native configuration is applied before the next modules initialise: with the publisher's
+// accounts on, the login module's automatic login (no stored credentials: it answers with none)
+// replaces the plug-in's login data.
+TEST_F(ClientTest, TheNativeConfigIsInPlaceWhenTheNextModulesInitialise) {
+  UseRecordingPlugin();
+  Client* client = StartClient();
+  plugin->Answer(1, R"({"Config": {"UseVesk": true, "VeskAppID": "app-1"}, "LoginData": {"openid": "p1"}})");
+  ASSERT_TRUE(Client::IsInited());
+  EXPECT_TRUE(client->Config->UseVesk);
+  EXPECT_FALSE(client->Login->LoginData) << "the login module initialised without the accounts";
+}
+
 TEST_F(ClientTest, ASecondInitChangesNothing) {
   UseRecordingPlugin();
   Client* client = StartClient();
