@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/json/JArray.h"
 #include "foundation/json/JBool.h"
 #include "foundation/json/JDouble.h"
@@ -53,6 +57,27 @@ char* PutUnitEscape(char* out, uint32_t unit) {
 // last one may read on up to `end`. Leaves p after it and gives the end of the text written.
 char* EscapeSome(char* out, const unsigned char*& p, const unsigned char* stop, const unsigned char* end) {
   while (p < stop) {
+#if defined(__SSE2__)
+    // Sixteen plain bytes at a time where the vector unit allows: as the eight below. A signed
+    // comparison below 32 also catches every non-ASCII byte.
+    while (stop - p >= 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      __m128i special = _mm_or_si128(
+          _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F))));
+      int mask = _mm_movemask_epi8(special);
+      if (mask != 0) {
+        int plain = __builtin_ctz(static_cast<unsigned>(mask));
+        p += plain;
+        out += plain;
+        break;
+      }
+      p += 16;
+      out += 16;
+    }
+#endif
     // Eight plain bytes at a time: none below 32, none of '"', '\\', 127, none non-ASCII. They are
     // copied before the test; on a special byte only the plain ones before it count.
     while (stop - p >= 8) {
