@@ -131,9 +131,18 @@ void KeyboardPlay::Update() {
   y = std::clamp(y, 0, board->column - 1);
   Element* cell = board->CellAt(x, y);
   if (cell == nullptr) return;
-  // Under a dialog the keys do nothing, as taps do: what a tap at the board's cursor would reach.
+  // Under a dialog the keys do nothing, as taps do: what a tap at the board's cursor would reach,
+  // with the cell brought into view. A key that reaches nothing leaves the board where it was.
+  auto* view = board->scrollView ? board->scrollView->GetComponent<engine::ScrollRect>() : nullptr;
+  engine::Transform* content = view != nullptr ? view->content() : nullptr;
+  const engine::Vector3 before = content != nullptr ? content->localPosition() : engine::Vector3{};
+  const engine::Vector2 gliding = view != nullptr ? view->velocity() : engine::Vector2{};
   ScrollIntoView(*cell);
-  if (!Reaches(*cell)) return;
+  if (!Reaches(*cell)) {
+    if (content != nullptr && content->localPosition() != before) content->SetLocalPosition(before);
+    if (view != nullptr) view->SetVelocity(gliding);
+    return;
+  }
   const bool wasShown = shown() && cursor_->parent() == &cell->gameObject();
   Show(*cell);
   if (events != nullptr) events->keyboardFocus().Clear();  // Return digs from now on

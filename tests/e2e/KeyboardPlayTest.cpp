@@ -100,6 +100,29 @@ TEST_F(KeyboardPlayTest, ThePointerHidesTheCursorAndADialogStopsTheKeys) {
   EXPECT_FLOAT_EQ(board().contentTransform->localScale().x, 1.0f);
 }
 
+// Under a dialog no board key does anything: not even the scroll that would bring the cursor's
+// cell, out of view after a pan, back into view.
+TEST_F(KeyboardPlayTest, UnderADialogNoKeyMovesTheBoard) {
+  Play(Keys("plus", 6) + Keys("down", 9) + "wait 0.5");  // zoomed in, the cursor on the last row
+  ASSERT_EQ(keys().x, 9);
+  Play("drag 270 300 270 800 0.5\nwait 2");  // the board panned back to its first row
+  const engine::Vector3 panned = board().contentTransform->localPosition();
+  const float scale = board().contentTransform->localScale().x;
+  PelPlugin::QRCodeDialog::Show("https://example.org/a");
+  Play("wait 0.5");
+  for (const char* key : {"down", "up", "space", "return", "f", "plus", "minus", "0"}) {
+    SCOPED_TRACE(key);
+    Play(Keys(key) + "wait 0.1");
+    const engine::Vector3 at = board().contentTransform->localPosition();
+    EXPECT_FLOAT_EQ(at.x, panned.x);
+    EXPECT_FLOAT_EQ(at.y, panned.y);
+    EXPECT_FLOAT_EQ(board().contentTransform->localScale().x, scale);
+    EXPECT_EQ(keys().x, 9);
+  }
+  EXPECT_EQ(Cell(9, 4).elementState, ElementState::NotOpened);
+  EXPECT_EQ(board().TotalBomb, 9);
+}
+
 // + and − zoom by the desktop step within the wheel's limits (1 to 8 / 6 here), 0 resets both
 // zooms; the cursor's cell stays in view.
 TEST_F(KeyboardPlayTest, PlusMinusAndZeroZoom) {
