@@ -2,6 +2,7 @@
 
 #include "client/native/NativeBackPress.h"
 #include "client/native/QRCodeDialog.h"
+#include "client/vesk/VeskAdDialog.h"
 #include "client/vesk/VeskPassUI.h"
 
 namespace PelPlugin {
@@ -12,6 +13,7 @@ void RegisterClientComponents() {
   registered = true;
   QRCodeDialog::Register();
   VeskPassUI::Register();
+  VeskAdDialog::Register();
   NativeBackPress::Register();
 }
 

@@ -4,11 +4,15 @@
 
 #include "client/Client.h"
 #include "client/native/NativeModule.h"
+#include "client/vesk/VeskAdDialog.h"
+#include "client/vesk/VeskAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "screens/CommonTip.h"
+#include "screens/WaitTip.h"
 
 namespace PelPlugin {
 namespace {
@@ -33,10 +37,15 @@ std::string General7(float value) {
   return std::string(text, result.ptr);
 }
 
+bool TVMode() {
+  return Client::Ins && Client::Ins->Config && Client::Ins->Config->TVMode;
+}
+
 }  // namespace
 
 void AdsModule::Init(std::function<void()> cb) {
-  // The house-ad client is created and asked for the current house ad here once house ads exist.
+  VeskAds = std::make_shared<PelPlugin::VeskAds>();
+  VeskAds->Init();
   cb();
   if (NativeModule* native = Native("Init")) native->InitAds();
 }
@@ -112,6 +121,37 @@ std::string AdsModule::GetCornerInfo(const engine::Transform& rect) {
 bool AdsModule::IsRewarded(const Data::Json::JObjectRef& finish) {
   if (!finish) return false;
   return finish["Status"] == Data::Json::JToken::From(true);
+}
+
+std::shared_ptr<PelPlugin::VeskAdInfo> AdsModule::VeskAdInfo() const {
+  return VeskAds ? VeskAds->AdInfo : nullptr;
+}
+
+bool AdsModule::IsVeskAdReady() const {
+  return VeskAds == nullptr || VeskAds->IsShow();
+}
+
+void AdsModule::ShowVeskAd(std::function<void(bool)> onReward) {
+  if (!TVMode() || VeskAds == nullptr) return;
+  if (const auto ad = VeskAds->AdInfo; ad && !ad->IsRewarded) {
+    VeskAdDialog::Show(std::move(onReward));
+    return;
+  }
+  bombclear::WaitTip::Show();
+  VeskAds->GetAd([onReward = std::move(onReward)](bool success, const std::shared_ptr<PelPlugin::VeskAdInfo>&,
+                                                  const std::string& error) {
+    bombclear::WaitTip::Hide();
+    if (success) {
+      VeskAdDialog::Show(onReward);
+      return;
+    }
+    bombclear::CommonTip::Show(error);
+    if (onReward) onReward(false);
+  });
+}
+
+void AdsModule::CloseVeskAd() {
+  if (TVMode() && VeskAds) VeskAds->GetAd({});
 }
 
 }  // namespace PelPlugin

@@ -12,6 +12,9 @@ class Transform;
 
 namespace PelPlugin {
 
+class VeskAds;
+class VeskAdInfo;
+
 // The start and finish callbacks of an advertisement: the plug-in's answer as a JSON object, or an
 // empty reference when it sent none.
 using AdCallback = std::function<void(Data::Json::JObjectRef)>;
@@ -25,8 +28,8 @@ using AdCallback = std::function<void(Data::Json::JObjectRef)>;
 // the JSON boolean true grants the reward (IsRewarded).
 class AdsModule final : public BaseModule {
  public:
-  // Calls `cb` first, then asks the plug-in to initialise its ad networks, so the modules after
-  // this one initialise before that call.
+  // Creates the house-ad client and asks it for the current house ad, calls `cb`, then asks the
+  // plug-in to initialise its ad networks, so the modules after this one initialise before that call.
   void Init(std::function<void()> cb) override;
   void Ready() override {}
   void Destroy() override {}
@@ -52,6 +55,19 @@ class AdsModule final : public BaseModule {
 
   // Whether a rewarded video's finish answer grants the reward: its "Status" is the boolean true.
   static bool IsRewarded(const Data::Json::JObjectRef& finish);
+
+  // The publisher's house ads, shown only in TV builds. The client, made by Init.
+  std::shared_ptr<PelPlugin::VeskAds> VeskAds;
+  // The current house ad, or none.
+  std::shared_ptr<PelPlugin::VeskAdInfo> VeskAdInfo() const;
+  // Whether house ads may show now (the hiding window); it does not ask whether an ad was fetched.
+  bool IsVeskAdReady() const;
+  // In TV mode: the dialog with the current ad when it is not rewarded yet, else (with the busy
+  // indicator) the ad fetched again, shown when that succeeds, or the toast and onReward(false).
+  // Outside TV mode nothing happens and onReward is not called.
+  void ShowVeskAd(std::function<void(bool)> onReward);
+  // In TV mode the next ad is fetched; otherwise nothing.
+  void CloseVeskAd();
 
  private:
   enum class Placed { Native, Float };

@@ -7,6 +7,9 @@
 // are the keys' own and must stay.
 #define BOMBCLEAR_LSTRING_KEYS(X)               \
   X(VeskAdDialog_Content_BtnReward_Text)        \
+  X(VeskAdDialog_Content_Install_Text)          \
+  X(VeskAdDialog_Content_View_Text)             \
+  X(VeskAdDialog_Reward_Claimed)                \
   X(VeskPass_Login_Title)                       \
   X(VeskPass_Login_UserName_UserNameInit)       \
   X(VeskPass_Login_Password_PasswordInit)       \
@@ -90,4 +93,4 @@ class LString {
   static bool Load_VeskText();
 };
 
-static_assert(LString::AllKeys.size() == 67);
+static_assert(LString::AllKeys.size() == 70);
