@@ -16,7 +16,9 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
   return "usage: bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]\n"
-         "                 [--record FILE] [--screenshot PNG] [--window WxH]\n";
+         "                 [--record FILE] [--screenshot PNG] [--window WxH] [--buy PRODUCT]\n"
+         "  --buy PRODUCT  once the client is ready, buy the game centre's product of that id through\n"
+         "                 the plug-in's store (a developer's test purchase; the outcome is logged)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -81,6 +83,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.windowWidth = w;
       line.windowHeight = h;
       line.windowGiven = true;
+    } else if (arg == "--buy") {
+      const std::string* v = value("a product id");
+      if (v == nullptr) return std::nullopt;
+      int32_t id = 0;
+      if (!ParseNumber(*v, id)) {
+        error = "--buy needs a product id, a whole number, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      line.buy = id;
     } else {
       error = "unknown argument \"" + arg + "\"";
       return std::nullopt;

@@ -9,7 +9,7 @@
 namespace bombclear::app {
 
 // bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]
-//           [--record FILE] [--screenshot PNG] [--window WxH]
+//           [--record FILE] [--screenshot PNG] [--window WxH] [--buy PRODUCT]
 struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint64_t> seed;
@@ -20,7 +20,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
-  bool windowGiven = false;  // --window was on the command line
+  bool windowGiven = false;    // --window was on the command line
+  std::optional<int32_t> buy;  // a product to buy once the client is ready
   bool help = false;
 
   // Parses argv; on a bad argument returns nothing and sets `error` to a one-line message.

@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/PurchaseOnStart.h"
 #include "engine/assets/AtlasLoader.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/ScriptRecorder.h"
@@ -80,6 +81,7 @@ int Run(bombclear::app::CommandLine line) {
   }
 
   bombclear::app::Game game({.dataDir = line.dataDir, .seed = line.seed});
+  if (line.buy) bombclear::app::PurchaseOnStart::Start(*line.buy);
 
   engine::MainLoop::Options loop;
   loop.frames = line.frames;

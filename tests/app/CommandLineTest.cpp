@@ -7,9 +7,10 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   std::string error;
-  auto line = CommandLine::Parse({"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10",
-                                  "--script", "s.txt", "--screenshot", "out.png", "--window", "720x1280"},
-                                 error);
+  auto line =
+      CommandLine::Parse({"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10", "--script",
+                          "s.txt", "--screenshot", "out.png", "--window", "720x1280", "--buy", "2"},
+                         error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "/tmp/x");
   EXPECT_EQ(line->seed, 42u);
@@ -19,6 +20,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line->screenshot, "out.png");
   EXPECT_EQ(line->windowWidth, 720);
   EXPECT_EQ(line->windowHeight, 1280);
+  EXPECT_EQ(line->buy, 2);
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsWithAMessage) {
@@ -34,6 +36,8 @@ TEST(CommandLineTest, RejectsBadArgumentsWithAMessage) {
       {{"--window", "540"}, "--window needs a size like 540x960"},
       {{"--window", "0x960"}, "--window needs a size"},
       {{"--data-dir"}, "--data-dir needs a directory"},
+      {{"--buy"}, "--buy needs a product id"},
+      {{"--buy", "gems"}, "--buy needs a product id, a whole number, not \"gems\""},
       {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,127 @@
+// A test purchase in the running game against the local service double: the developer's purchase
+// of a catalogue product shows the desktop plug-in's test store over the game, and the player's
+// tap on its buttons decides what the purchase delivers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/PurchaseOnStart.h"
+#include "client/Client.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "foundation/json/JObject.h"
+#include "foundation/storage/BuildSettings.h"
+#include "tests/e2e/GameFixture.h"
+#include "tools/service-double/ServiceDouble.h"
+
+namespace bombclear::e2e {
+namespace {
+
+using PelPlugin::Client;
+using PelPlugin::Data::Json::JObject;
+using PelPlugin::Data::Json::JObjectRef;
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PurchasePlayTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    services = servicedouble::MakeServiceDouble(files / "services.db");
+    ASSERT_TRUE(services->Start());
+    // The build's settings with the game centre at the double.
+    PelPlugin::BuildSettings::UseFile({});
+    const JObjectRef settings = JObject::Parse(ReadAll(PelPlugin::BuildSettings::File()));
+    settings["Services"]->AsObject()->Add("GameCenter", services->BaseUrl());
+    std::ofstream(files / "settings.json") << settings->ToString();
+    PelPlugin::BuildSettings::UseFile(files / "settings.json");
+    GameFixture::SetUp();
+    if (HasFatalFailure()) return;
+    engine::Log::SetSink(&PurchasePlayTest::Record, this);
+    // The client's start asked for paid results; those set from here on wait for the purchase.
+    ASSERT_TRUE(WaitFor([this] {
+      return Client::IsInited() && services->store().RequestParams("Order.GetPayResult").size() == 1;
+    }));
+    services->store().SetSetting("payResults", R"([{"payload":[{"item":"revive","amount":5}],"count":1}])");
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    PelPlugin::BuildSettings::UseFile({});
+    services.reset();
+  }
+
+  static void Record(engine::Log::Level, std::string_view line, void* self) {
+    if (line.starts_with("[PurchaseOnStart]"))
+      static_cast<PurchasePlayTest*>(self)->outcome.emplace_back(line);
+  }
+  // Plays short waits until `done` holds, at most 200 of them.
+  bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+      Play("wait 0.05");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  static engine::GameObject* Card(const std::string& path) {
+    return engine::SceneManager::PersistentScene().Find("DesktopStore(AUTO)/Order/Card/" + path);
+  }
+
+  support::TempDir files{"bombclear-purchase-e2e"};
+  std::unique_ptr<servicedouble::ServiceDouble> services;
+  std::vector<std::string> outcome;
+};
+
+TEST_F(PurchasePlayTest, ConfirmingTheTestStoreCompletesThePurchaseAndDeliversThePaidGoods) {
+  app::PurchaseOnStart::Start(2);
+  ASSERT_TRUE(WaitFor([] { return Card("Confirm") != nullptr; }));
+  Play("wait 0.1\nscreenshot " + (files / "store.png").string());
+  EXPECT_EQ(Card("Product")->GetComponent<engine::Text>()->text(), "revive_pack");
+  EXPECT_EQ(Card("Price")->GetComponent<engine::Text>()->text(), "US$ 1.99  ·  CN¥ 12.00");
+  EXPECT_EQ(Card("Note/Text")->GetComponent<engine::Text>()->text(), "Test purchase, nothing is charged");
+
+  // The game centre made the order with the game's identity and the desktop's pay type.
+  const auto created = services->store().RequestParams("Order.CreateOrder");
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_TRUE(std::regex_match(created[0], std::regex(R"(\{"appId":"AB2F883C48205D7FD2A46B70C338A082",)"
+                                                      R"("pkgType":"desktop","udid":"[0-9a-f-]+","uid":"",)"
+                                                      R"("id":2,"count":1,"payType":"desktop"\})")))
+      << created[0];
+  EXPECT_EQ(services->store().Count("orders"), 1);
+
+  Play("tap " + AtObject(*Card("Confirm")));
+  ASSERT_TRUE(WaitFor([this] { return outcome.size() >= 2; }));
+  EXPECT_EQ(outcome, (std::vector<std::string>{
+                         "[PurchaseOnStart] buying product 2 (Five revives)",
+                         R"([PurchaseOnStart] product 2 delivered [{"item":"revive","amount":5}])"}));
+  EXPECT_EQ(Card(""), nullptr);
+}
+
+TEST_F(PurchasePlayTest, CancellingTheTestStoreBuysNothing) {
+  app::PurchaseOnStart::Start(2);
+  ASSERT_TRUE(WaitFor([] { return Card("Cancel") != nullptr; }));
+  Play("tap " + AtObject(*Card("Cancel")));
+  ASSERT_TRUE(WaitFor([this] { return outcome.size() >= 2; }));
+  EXPECT_EQ(outcome.back(), "[PurchaseOnStart] product 2 was not bought");
+  // Nothing was paid: the paid results are not asked for and stay with the game centre.
+  EXPECT_EQ(services->store().RequestParams("Order.GetPayResult").size(), 1u);
+}
+
+TEST_F(PurchasePlayTest, AProductTheCatalogueLacksIsNotBought) {
+  app::PurchaseOnStart::Start(99);
+  ASSERT_TRUE(WaitFor([this] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome,
+            (std::vector<std::string>{"[PurchaseOnStart] the catalogue has no product 99; nothing bought"}));
+  EXPECT_EQ(services->store().Count("orders"), 0);
+}
+
+}  // namespace
+}  // namespace bombclear::e2e
