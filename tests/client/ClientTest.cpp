@@ -60,9 +60,10 @@ TEST_F(ClientTest, ModulesInitialiseInOrderAndTheEventModuleWaitsForTheInitAnswe
   plugin->Answer(1, R"({"Config": {"TypeName": "store", "IsCorvane": true}, "LoginData": {"openid": "p1"}})");
   // Modules 4 to 7 and the ready step run inside the advertising module's completion, before it
   // asks the plug-in to initialise its networks.
-  // Analytics asks for the device id and starts its session with the analytics id and channel.
+  // Analytics asks for the device id and starts its session with the analytics id and channel;
+  // when ready, purchases ask the game centre for paid results with the game's package type.
   EXPECT_EQ(calls, (Calls{"setCallback", "init(1)", "getDeviceID", "getTDAppID", "getChannelName",
-                          "cleanNotification", "cb", "initAds"}));
+                          "cleanNotification", "getPkgType", "cb", "initAds"}));
   EXPECT_FALSE(sawInitedInCallback);
   EXPECT_TRUE(Client::IsInited());
   EXPECT_EQ(client->Config->TypeName, "store");

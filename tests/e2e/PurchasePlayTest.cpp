@@ -43,13 +43,16 @@ class PurchasePlayTest : public GameFixture {
     const JObjectRef settings = JObject::Parse(ReadAll(PelPlugin::BuildSettings::File()));
     settings["Services"]->AsObject()->Add("GameCenter", services->BaseUrl());
     std::ofstream(files / "settings.json") << settings->ToString();
+    // Handed out (and so replaced by []) to the paid-results request of the client's start.
+    services->store().SetSetting("payResults", R"([{"payload":["handed out at start"],"count":1}])");
     PelPlugin::BuildSettings::UseFile(files / "settings.json");
     GameFixture::SetUp();
     if (HasFatalFailure()) return;
     engine::Log::SetSink(&PurchasePlayTest::Record, this);
     // The client's start asked for paid results; those set from here on wait for the purchase.
     ASSERT_TRUE(WaitFor([this] {
-      return Client::IsInited() && services->store().RequestParams("Order.GetPayResult").size() == 1;
+      return Client::IsInited() && services->store().RequestParams("Order.GetPayResult").size() == 1 &&
+             services->store().Setting("payResults") == "[]";
     }));
     services->store().SetSetting("payResults", R"([{"payload":[{"item":"revive","amount":5}],"count":1}])");
   }
@@ -91,9 +94,11 @@ TEST_F(PurchasePlayTest, ConfirmingTheTestStoreCompletesThePurchaseAndDeliversTh
   // The game centre made the order with the game's identity and the desktop's pay type.
   const auto created = services->store().RequestParams("Order.CreateOrder");
   ASSERT_EQ(created.size(), 1u);
-  EXPECT_TRUE(std::regex_match(created[0], std::regex(R"(\{"appId":"AB2F883C48205D7FD2A46B70C338A082",)"
-                                                      R"("pkgType":"desktop","udid":"[0-9a-f-]+","uid":"",)"
-                                                      R"("id":2,"count":1,"payType":"desktop"\})")))
+  // The account is the device until the player signs in.
+  EXPECT_TRUE(
+      std::regex_match(created[0], std::regex(R"(\{"appId":"AB2F883C48205D7FD2A46B70C338A082",)"
+                                              R"re("pkgType":"desktop","udid":"([0-9a-f-]+)","uid":"\1",)re"
+                                              R"("id":2,"count":1,"payType":"desktop"\})")))
       << created[0];
   EXPECT_EQ(services->store().Count("orders"), 1);
 

@@ -43,6 +43,8 @@ constexpr const char* kCatalogue =
     R"({"id":20,"name":"revives","payload":[{"item":"revive","amount":5}],)"
     R"("info":{"name":"Five revives"},"usPrice":1.99,"cnPrice":12,"order":2}])";
 
+constexpr const char* kStartResults = R"([{"payload":["handed out at start"],"count":1}])";
+
 // What a purchase's callback heard: "none" or the goods' JSON text.
 struct Heard {
   std::vector<std::string> said;
@@ -59,6 +61,8 @@ class PurchaseTest : public ClientFixture {
     server = servicedouble::MakeServiceDouble(dataDir / "double.db");
     ASSERT_TRUE(server->Start());
     server->store().SetSetting("catalogue", kCatalogue);
+    // Handed out (and so replaced by []) to the paid-results request of the client's start.
+    server->store().SetSetting("payResults", kStartResults);
     // The build's own settings, with the game centre at the double.
     std::ifstream in(BuildSettings::File());
     const JObjectRef settings = JObject::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
@@ -69,7 +73,10 @@ class PurchaseTest : public ClientFixture {
     StartInitialisedClient();
     PelGameCenter::Init(std::make_shared<ShopIdentity>());
     PelGameCenter::SetAccount("u1", "Player One");
-    ASSERT_TRUE(Until([this] { return server->store().RequestParams("Order.GetPayResult").size() == 1; }));
+    ASSERT_TRUE(Until([this] {
+      return server->store().RequestParams("Order.GetPayResult").size() == 1 &&
+             server->store().Setting("payResults") == "[]";
+    }));
   }
   void TearDown() override {
     ClientFixture::TearDown();
@@ -110,12 +117,11 @@ class PurchaseTest : public ClientFixture {
 };
 
 TEST_F(PurchaseTest, TheClientAsksForPaidResultsAtStartWithTheIdentityFirst) {
-  // SetUp waited for it; the identity is the reporter's at that moment.
-  const auto params = server->store().RequestParams("Order.GetPayResult");
-  ASSERT_EQ(params.size(), 1u);
-  EXPECT_TRUE(std::regex_match(
-      params[0], std::regex(R"(\{"appId":"[^"]*","pkgType":"[^"]*","udid":"[^"]*","uid":"[^"]*"\})")))
-      << params[0];
+  // SetUp waited for it: the game's identity as the client's start gave it to the game centre, the
+  // account being the device until someone signs in.
+  EXPECT_EQ(server->store().RequestParams("Order.GetPayResult"),
+            (std::vector<std::string>{R"({"appId":"AB2F883C48205D7FD2A46B70C338A082","pkgType":"pkg",)"
+                                      R"("udid":"plugin-device","uid":"plugin-device"})"}));
 }
 
 TEST_F(PurchaseTest, TheCatalogueBecomesProductsListedByTheirShopPosition) {
@@ -154,6 +160,7 @@ TEST_F(PurchaseTest, AFailedCatalogueRequestLeavesNoProducts) {
   const Case cases[] = {
       {"transport error", [this] { server->faults().Set(servicedouble::Faults::Mode::Error, 1); }},
       {"connection cut", [this] { server->faults().Set(servicedouble::Faults::Mode::Cut, 1); }},
+      {"service error", [this] { server->faults().Set(servicedouble::Faults::Mode::Reject, 1); }},
       {"an answer that is no array", [this] { server->store().SetSetting("catalogue", R"({"id":1})"); }},
   };
   engine::LogCapture log;
@@ -227,7 +234,8 @@ TEST_F(PurchaseTest, PaidResultsRepeatEachPayloadByItsCount) {
 
 TEST_F(PurchaseTest, PaidResultsAreNoneAfterATransportOrServiceError) {
   engine::LogCapture log;
-  for (auto fault : {servicedouble::Faults::Mode::Error, servicedouble::Faults::Mode::Cut}) {
+  for (auto fault : {servicedouble::Faults::Mode::Error, servicedouble::Faults::Mode::Cut,
+                     servicedouble::Faults::Mode::Reject}) {
     server->faults().Set(fault, 1);
     Heard heard;
     PelGamePayOrder::GetPayResult(heard.Callback());
