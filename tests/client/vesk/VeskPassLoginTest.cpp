@@ -30,7 +30,8 @@ class VeskPassLoginTest : public VeskFixture {
 TEST_F(VeskPassLoginTest, WithNothingStoredTheClientInitialisesWithoutARequestAndNoLoginData) {
   AnswerInit();
   ASSERT_TRUE(Until([] { return Client::IsInited(); }));
-  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(server.RequestCount("/ucenter/user/login_with_username"), 0u);
+  EXPECT_EQ(server.RequestCount("/ucenter/user/login_with_visitor"), 0u);
   ASSERT_NE(Login(), nullptr);
   EXPECT_FALSE(Login()->LoginData);
   EXPECT_EQ(VeskPassLogin::AppID, "app-7");

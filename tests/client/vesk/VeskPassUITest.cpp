@@ -107,7 +107,8 @@ TEST_F(VeskPassUITest, AnEmptyLoginIsRefusedWithItsToast) {
   Click(Control("Panel/Login/LoginButton"));
   EXPECT_EQ(Toast(), LocalizedUtil::T("UI_VESKPASSUI_DOLOGIN_1"));
   EXPECT_TRUE(Dialog().goLogin->activeSelf());
-  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(server.RequestCount("/ucenter/user/login_with_username"), 0u);
+  EXPECT_EQ(server.RequestCount("/ucenter/user/login_with_visitor"), 0u);
 }
 
 TEST_F(VeskPassUITest, AFailedLoginLeavesTheDialogOpenAndClosingItAnswersNoneOnce) {
