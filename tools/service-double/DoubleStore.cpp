@@ -181,6 +181,22 @@ std::int64_t DoubleStore::Count(std::string_view table) const {
   return count.Int(0);
 }
 
+std::int64_t DoubleStore::RequestsWithFault(std::string_view action, std::string_view fault) const {
+  std::lock_guard lock(mutex_);
+  Statement count(db_, "SELECT COUNT(*) FROM requests WHERE action=? AND fault=?");
+  count.Bind(1, action).Bind(2, fault).Row();
+  return count.Int(0);
+}
+
+std::int64_t DoubleStore::RequestsRepeatingRecords() const {
+  std::lock_guard lock(mutex_);
+  Statement count(db_,
+                  "SELECT COUNT(DISTINCT r.request_id) FROM report_records r WHERE EXISTS "
+                  "(SELECT 1 FROM report_records e WHERE e.body = r.body AND e.request_id < r.request_id)");
+  count.Row();
+  return count.Int(0);
+}
+
 std::vector<std::string> DoubleStore::RequestParams(std::string_view action) const {
   std::lock_guard lock(mutex_);
   Statement select(db_, "SELECT params FROM requests WHERE action=? ORDER BY id");

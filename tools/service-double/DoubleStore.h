@@ -56,6 +56,10 @@ class DoubleStore {
   std::vector<ReceivedRecord> ReceivedRecords() const;  // every receipt, in arrival order
   std::vector<ReceivedRecord> DistinctRecords() const;  // each record once, in first arrival order
   std::int64_t Count(std::string_view table) const;     // rows of one of the tables above
+  // Requests of `action` answered with the fault `fault` ("none", "error", "stall", "cut", "reject").
+  std::int64_t RequestsWithFault(std::string_view action, std::string_view fault) const;
+  // Reports that carried at least one record an earlier report had carried.
+  std::int64_t RequestsRepeatingRecords() const;
   // The parameters ("P" texts) of every request of that action, in arrival order.
   std::vector<std::string> RequestParams(std::string_view action) const;
 
