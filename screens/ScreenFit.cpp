@@ -64,11 +64,13 @@ Rect ScreenFit::SafeRect(float k, Rect gameArea) const {
 
 void ScreenFit::Fit() {
   if (!Canvas || !GameArea || !LeftEdge || !RightEdge || !TopEdge || !BottomEdge) return;
+  const Vector2 size = engine::Screen::size();
   if (Tall.y / Tall.x < Wide.y / Wide.x) {
-    engine::Log::Error("ScreenFit: Tall rate < Wide rate!");
+    // The check runs every frame: one line for each display size, not one a frame.
+    if (size != refusedSize_) engine::Log::Error("ScreenFit: Tall rate < Wide rate!");
+    refusedSize_ = size;
     return;
   }
-  const Vector2 size = engine::Screen::size();
   if (size == lastSize) return;
   lastSize = size;
   const float W = size.x, H = size.y;

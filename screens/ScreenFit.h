@@ -41,6 +41,9 @@ class ScreenFit : public engine::ComponentOf<ScreenFit> {
   void Update() override { Fit(); }
   void OnDestroy() override;
   void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  engine::Vector2 refusedSize_{-1, -1};  // the display size contradictory limits were reported for
 };
 
 }  // namespace bombclear

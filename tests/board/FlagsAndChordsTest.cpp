@@ -172,6 +172,31 @@ TEST_F(FlagsAndChordsTest, ChordThatMeetsAMineOpensOnlyWhatComesBeforeIt) {
   EXPECT_EQ(services.faces.back(), "i_emoji_lose");
 }
 
+TEST_F(FlagsAndChordsTest, AChordThatMeetsAMineOffersTheReviveOnlyAfterFiveSecondsWithAVideo) {
+  struct Case {
+    float clock;
+    bool videoReady;
+    bool offered;
+  };
+  for (const Case& c : {Case{5, true, false}, Case{6, true, true}, Case{6, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "clock " << c.clock << " video " << c.videoReady);
+    StartRound(1);
+    services.videoReady = c.videoReady;
+    services.reviveOffers = 0;
+    // As above: (5,5) is a 1 whose mine (5,6) the chord meets, with the wrong flag on (4,4).
+    PlaceMines(
+        {{5, 6}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {4, 3}});
+    Dig(5, 5);
+    Flag(4, 4);
+    board->curCountDown = c.clock;
+    Chord(5, 5);
+    EXPECT_EQ(board->resurrenceElement, Cell(5, 6));
+    EXPECT_EQ(services.reviveOffers, c.offered ? 1 : 0);
+    EXPECT_EQ(board->curRunState, c.offered ? GameRunState::Pause : GameRunState::Over);
+    Tick(90);
+  }
+}
+
 TEST_F(FlagsAndChordsTest, FlagBlockSwitchesTheTapMode) {
   board->FlagBlock(false);
   EXPECT_EQ(board->currentOpState, OperationState::MackFlag);

@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "board/Defines.h"
+#include "client/Client.h"
+#include "client/ads/AdsModule.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/device/Vibration.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -247,6 +251,44 @@ TEST_F(LanguageChangeTest, ConfirmingAnotherLanguageRestartsTheGameInIt) {
             "サウンド");
   Play(Tap(SettingsOutBoard::Ins.get(), "Panel/OK") + "wait 0.3");
   EXPECT_EQ(DifficultyBoard::Ins.get(), after);
+}
+
+// Each screen asks for the banner as it is shown. Every step takes the banner away first and then
+// opens one screen the way a player does, so only that screen can have asked for it again.
+TEST_F(LanguageChangeTest, EveryScreenAsksForTheBannerAsItIsShown) {
+  const auto banner = [] {
+    return engine::SceneManager::PersistentScene().Find("DesktopAds(AUTO)/Banner") != nullptr;
+  };
+  const auto hide = [] { PelPlugin::Client::Ins->Ads->HideBanner(); };
+  ASSERT_TRUE(PelPlugin::Client::Ins && PelPlugin::Client::Ins->Ads);
+  ASSERT_TRUE(GuideBoard::Ins);
+  Play(Tap(GuideBoard::Ins.get(), "Page1/Next") + "wait 0.2");
+  struct Step {
+    const char* screen;
+    std::function<std::string()> opens;   // the taps that show it
+    std::function<std::string()> leaves;  // the taps that close it again, if any
+  };
+  const Step steps[] = {
+      {"difficulty list", [&] { return Tap(GuideBoard::Ins.get(), "Page2/Next"); }, {}},
+      {"menu settings", [&] { return Tap(DifficultyBoard::Ins.get(), "Settings"); },
+       [&] { return Tap(SettingsOutBoard::Ins.get(), "Panel/Back"); }},
+      {"in-game screen", [&] { return Tap(DifficultyBoard::Ins.get(), "Levels/Easy"); }, {}},
+      {"pause", [&] { return Tap(GameBoard::Ins.get(), "Header/Row/Pause"); },
+       [&] { return Tap(PauseBoard::Ins.get(), "Panel/Resume"); }},
+      {"in-game settings", [&] { return Tap(GameBoard::Ins.get(), "Header/Row/Settings"); },
+       [&] { return Tap(SettingsBoard::Ins.get(), "Panel/Back"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.screen);
+    hide();
+    Play("wait 0.1");
+    ASSERT_FALSE(banner());
+    const std::string taps = step.opens();
+    ASSERT_FALSE(taps.empty());
+    Play(taps + "wait 0.2");
+    EXPECT_TRUE(banner());
+    if (step.leaves) Play(step.leaves() + "wait 0.2");
+  }
 }
 
 }  // namespace

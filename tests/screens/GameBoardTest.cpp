@@ -47,7 +47,8 @@ TEST_F(GameBoardTest, TheClockShowsMinutesAndSecondsOfPlay) {
     float seconds;
     const char* shown;
   };
-  for (const Case& c : {Case{0, "00:00"}, Case{61, "01:01"}, Case{599, "09:59"}, Case{3599, "59:59"}}) {
+  for (const Case& c : {Case{0, "00:00"}, Case{59, "00:59"}, Case{60, "01:00"}, Case{61, "01:01"},
+                        Case{599, "09:59"}, Case{3540, "59:00"}, Case{3599, "59:59"}}) {
     board().curCountDown = c.seconds;
     Tick();
     EXPECT_EQ(Shown(*screen().minute) + ":" + Shown(*screen().second), c.shown) << c.seconds;

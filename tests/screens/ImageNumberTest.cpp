@@ -85,6 +85,27 @@ TEST_F(ImageNumberTest, NegativeCounterKeepsTheLastCellAsItWas) {
   EXPECT_EQ(display->tempNumberValue, 42);
 }
 
+TEST_F(ImageNumberTest, ANegativeValueZeroesEveryCellButTheLast) {
+  struct Case {
+    bool three;
+    int before;  // what the display showed
+    int value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{true, 7, -2, "007"}, Case{true, 123, -45, "003"}, Case{true, 0, -1, "000"},
+                        Case{false, 5, -1, "05"}, Case{false, 38, -7, "08"}}) {
+    auto* fresh = GameObject::Create("Fresh")->AddComponent<ImageNumber>();
+    fresh->SpList = display->SpList;
+    std::swap(fresh, display);
+    display->SetIsShowThreeNum(c.three);
+    display->SetContent(c.before);
+    display->SetContent(c.value);
+    EXPECT_EQ(Shown(), c.shown) << c.before << " then " << c.value;
+    EXPECT_EQ(display->tempNumberValue, c.value);
+    std::swap(fresh, display);
+  }
+}
+
 TEST_F(ImageNumberTest, LayoutCentresTheRowAndSpacesTheCells) {
   display->SetIsShowThreeNum(true);
   display->SetIsNativeSize(false);

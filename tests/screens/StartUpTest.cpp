@@ -203,6 +203,19 @@ TEST_F(FirstStartTest, ContradictoryLimitsAreLoggedAndChangeNothing) {
   EXPECT_EQ(capture.Errors().front(), "ScreenFit: Tall rate < Wide rate!");
 }
 
+TEST_F(FirstStartTest, ContradictoryLimitsAreLoggedOncePerDisplaySizeNotEveryFrame) {
+  engine::LogCapture capture;
+  ScreenFit& fit = *ScreenFit::Ins;
+  fit.Tall = {3, 4};
+  fit.Wide = {1125, 2436};
+  engine::Screen::SetSize(1080, 2400);
+  Tick(30);
+  EXPECT_EQ(capture.Errors().size(), 1u);
+  engine::Screen::SetSize(1080, 2000);  // a new size is a new fit, and the same complaint
+  Tick(30);
+  EXPECT_EQ(capture.Errors().size(), 2u);
+}
+
 TEST_F(FirstStartTest, FullScreenReachesPastTheSafeAreaOnTheFlaggedSides) {
   engine::Screen::OverrideSafeArea(engine::Rect{0, 60, 1080, 1860});
   engine::Screen::SetSize(1080, 2000);
