@@ -201,11 +201,7 @@ void Element::OnButtonUp(engine::GameObject& object, engine::PointerEventData& e
 void Element::Chord() {
   BombClearManager* board = BombClearManager::Instance;
   if (board->IsFlagBombRight(this)) return;
-  if (board->curCountDown > 5 && BoardServices::Get().IsVideoReady("")) {
-    board->IsResurrence();
-  } else {
-    board->GameOverHandle(GameState::Failure);
-  }
+  board->MineReached(board->resurrenceElement);  // the mine the walk met: revive offer or loss
 }
 
 void Element::OnINPDrag(engine::GameObject& object, engine::PointerEventData& event) {

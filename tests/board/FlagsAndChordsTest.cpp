@@ -189,7 +189,7 @@ TEST_F(FlagsAndChordsTest, AChordThatMeetsAMineOffersTheReviveOnlyAfterFiveSecon
     Dig(5, 5);
     Flag(4, 4);
     board->curCountDown = c.clock;
-    Chord(5, 5);
+    Tap(5, 5);  // a dig tap on the opened number chords
     EXPECT_EQ(board->resurrenceElement, Cell(5, 6));
     EXPECT_EQ(services.reviveOffers, c.offered ? 1 : 0);
     EXPECT_EQ(board->curRunState, c.offered ? GameRunState::Pause : GameRunState::Over);

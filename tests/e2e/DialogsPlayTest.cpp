@@ -71,6 +71,10 @@ TEST_F(DialogsPlayTest, ReviveWatchedToTheEndFlagsTheMineAndPlayGoesOn) {
   Play(Tap(WatchAdVideoBoard::Ins.get(), "Panel/Watch") + "wait 1\nscreenshot " +
        (dataDir / "video.png").string());
   EXPECT_EQ(engine::Time::timeScale(), 0);  // the game stands still while the video plays
+  const engine::GameObject* placement =
+      engine::SceneManager::PersistentScene().Find("DesktopAds(AUTO)/Video/Card/Placement");
+  ASSERT_NE(placement, nullptr);
+  EXPECT_EQ(placement->GetComponent<engine::Text>()->text(), "placement: game_resurrence");
   EXPECT_TRUE(WatchAdVideoBoard::Ins);
   Play("wait 5");  // the simulated video runs five seconds and answers "Status" true
   EXPECT_FALSE(WatchAdVideoBoard::Ins);
