@@ -1,5 +1,7 @@
 #include "client/native/DesktopPlugin.h"
 
+#include "client/native/DesktopNotifications.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -255,9 +257,11 @@ void DesktopPlugin::vibrator(int32_t duration, int32_t amplitude) {
 void DesktopPlugin::localNotification(const std::string& title, const std::string& message,
                                       int64_t timeUnixMillis, bool repeatDaily) {
   notifications_.push_back({title, message, timeUnixMillis, repeatDaily});
+  DesktopNotifications::Ins().Schedule(title, message, timeUnixMillis, repeatDaily);
 }
 void DesktopPlugin::cleanNotification() {
   notifications_.clear();
+  DesktopNotifications::Ins().CancelAll();
 }
 
 }  // namespace PelPlugin

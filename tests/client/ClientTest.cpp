@@ -108,19 +108,23 @@ TEST_F(ClientTest, AnInitAnswerThatIsNoObjectStillCompletesOnTheDefaults) {
 TEST_F(ClientTest, PauseAndResumeReachNotificationsOnlyOnceInitialised) {
   UseRecordingPlugin();
   Client* client = StartClient();
-  client->Notification->Add({"Challenge", "Come back", 1700000000000});
   engine::Application::SetPaused(true);
   engine::Application::SetPaused(false);
   EXPECT_EQ(calls, (Calls{"setCallback", "init(1)"}));  // still initialising: ignored
 
   plugin->Answer(1, "{}");
+  // Ready has added the daily challenge; this case schedules a notification of its own instead.
+  client->Notification->RepeatDayMessage.clear();
+  auto info = std::make_shared<NotificationInfo>(NotificationInfo{"Challenge", "Come back", {19, 30, 0, 0}});
+  client->Notification->AddRepeat(info);
+  const std::string scheduled = "localNotification(Challenge,Come back," +
+                                std::to_string(NotificationTime{19, 30, 0, 0}.ToTimeMillis()) + ",true)";
   calls.clear();
   engine::Application::SetPaused(true);
-  EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)"}));
+  EXPECT_EQ(calls, (Calls{scheduled}));
   engine::Application::SetPaused(false);
   // The analytics session starts again before the notifications are cancelled.
-  EXPECT_EQ(calls, (Calls{"localNotification(Challenge,Come back,1700000000000,true)", "getTDAppID",
-                          "getChannelName", "cleanNotification"}));
+  EXPECT_EQ(calls, (Calls{scheduled, "getTDAppID", "getChannelName", "cleanNotification"}));
 }
 
 TEST_F(ClientTest, InitLogsItsStartAndItsEndBeforeTheCallback) {
