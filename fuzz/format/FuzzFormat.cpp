@@ -1,6 +1,7 @@
 // Fuzzes the composite formatter of localized texts: the format text comes from the translation
 // tables and the server, so any text must give either a result or an error, never both, and
 // never fail otherwise. The first byte picks the culture.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             FormatArg(std::uint64_t{18446744073709551615ULL})};
   const auto result = PelPlugin::Localization::Format(culture, format, args);
   if (!result.ok() && !result.text.empty()) Fail("an error with a text", std::string(format));
-  if (result.text.size() > 100 * (format.size() + 1) + (1 << 20))
+  // Each format item may pad its argument to an alignment of up to a million characters, and a
+  // precision or custom pattern grows the text at most in proportion to the format itself.
+  const size_t items = static_cast<size_t>(std::count(format.begin(), format.end(), '{'));
+  if (result.text.size() > items * 1000000 + 100 * (format.size() + 1) + (1 << 20))
     Fail("result out of proportion", std::string(format));
   return 0;
 }
