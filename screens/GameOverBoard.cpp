@@ -1,5 +1,7 @@
 #include "screens/GameOverBoard.h"
 
+#include "client/Client.h"
+#include "client/analytics/AnalytcsModule.h"
 #include "engine/core/CloneRemap.h"
 #include "screens/DialogShow.h"
 #include "screens/DifficultyBoard.h"
@@ -11,6 +13,9 @@ namespace bombclear {
 
 void GameOverBoard::Show() {
   uigroup = OverlayDialog("UI/GameOverBoard");
+  // A round played to its end is what makes the day count as really played.
+  if (PelPlugin::Client::Ins && PelPlugin::Client::Ins->Analytcs)
+    PelPlugin::Client::Ins->Analytcs->SetValid();
 }
 
 void GameOverBoard::Show(const std::string& result, const std::string& bestTime) {

@@ -11,6 +11,7 @@
 #include "board/Defines.h"
 #include "client/Client.h"
 #include "client/ads/AdsModule.h"
+#include "client/gamecenter/PelGameCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/device/Vibration.h"
@@ -115,6 +116,21 @@ TEST_F(DialogsPlayTest, ReplayOnTheRoundEndStartsTheSameSizeOnTheSameScreen) {
   EXPECT_EQ(board().curRunState, GameRunState::Start);
   EXPECT_EQ(board().row * board().column, 8 * 10);
   EXPECT_EQ(Cell(3, 4).elementState, ElementState::NotOpened);
+}
+
+TEST_F(DialogsPlayTest, TheRoundEndTellsTheGameCentreTheDayWasReallyPlayed) {
+  const auto validDays = [] {
+    int count = 0;
+    for (const auto& record : *PelPlugin::PelGameCenter::PendingRecords()) {
+      const PelPlugin::Data::Json::JObjectRef object = record->GetObject();
+      if (object && (*object)["type"]->OptString() == "valid") ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(validDays(), 0);
+  Play("tap " + At(3, 4) + "\nwait 0.5\ntap " + At(0, 0) + "\nwait 1.2");  // lost at once: no offer
+  ASSERT_TRUE(GameOverBoard::Ins);
+  EXPECT_EQ(validDays(), 1);
 }
 
 TEST_F(DialogsPlayTest, ReviveLeftAloneDeclinesItself) {
