@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,11 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // A copy for Instantiate(); ComponentOf<T> provides it through T's copy constructor.
   virtual std::shared_ptr<Component> Clone() const = 0;
+  // Whether the component's class gives Update and LateUpdate bodies of its own: the per-frame
+  // walks call only those that do (most components, every image among them, have none).
+  // ComponentOf<T> answers from T; a class it cannot see into is called.
+  virtual bool HasOwnUpdate() const { return true; }
+  virtual bool HasOwnLateUpdate() const { return true; }
   // Called on each copy once the whole tree is copied: point references into the copied tree.
   virtual void RemapReferences(const CloneMap& /*map*/) {}
 
@@ -86,16 +93,37 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyed_ = false;
   Part part_ = Part::Other;
+  int8_t runsUpdate_ = -1;  // HasOwnUpdate(), asked once; -1 until then
+  int8_t runsLateUpdate_ = -1;
   uint64_t walkStamp_ = 0;  // the last per-frame walk that looked at it
 };
 
-// Base for concrete components: supplies Clone() through the copy constructor of T.
+// Base for concrete components: supplies Clone() through the copy constructor of T, and tells the
+// per-frame walks whether T has an Update or LateUpdate of its own.
 template <typename T, typename Base = Component>
 class ComponentOf : public Base {
  protected:
   using Base::Base;
   std::shared_ptr<Component> Clone() const override {
     return std::make_shared<T>(static_cast<const T&>(*this));
+  }
+  // &T::Update is Component's own no-op when no class from Component down to T overrides it. An
+  // override this base may not name (protected in T) or an object of a class derived from T
+  // counts as one that has it.
+  bool HasOwnUpdate() const override {
+    if constexpr (requires { &T::Update; }) {
+      if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        return typeid(*this) != typeid(T);
+    }
+    return true;
+  }
+  bool HasOwnLateUpdate() const override {
+    if constexpr (requires { &T::LateUpdate; }) {
+      if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
+        return typeid(*this) != typeid(T);
+      }
+    }
+    return true;
   }
 };
 

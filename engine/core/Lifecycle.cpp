@@ -32,6 +32,7 @@ void Lifecycle::Sync(Component& c) {
   const bool shouldBeEnabled = !c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy();
   if (shouldBeEnabled && !c.enabledCalled_) {
     c.enabledCalled_ = true;
+    if (!c.started_) startsPending_ = true;
     c.OnEnable();
   } else if (!shouldBeEnabled && c.enabledCalled_) {
     c.enabledCalled_ = false;
@@ -166,13 +167,21 @@ void Lifecycle::LateUpdate(GameObject& object) {
   WalkSubtree(object, ++g_walk, WantsUpdate, RunLateUpdate);
 }
 void Lifecycle::StartPendingAll() {
-  WalkScenes(WantsStart, RunStart);
+  // Only a component enabled since the last walk can be waiting for its Start; one enabled during
+  // this walk is seen by it or, failing that, sets the flag again for the next frame's.
+  if (!startsPending_) return;
+  startsPending_ = false;
+  WalkScenes([](const Component& c) { return WantsStart(c); }, [](Component& c) { RunStart(c); });
 }
+// Lambdas, not function pointers: each walk is compiled with its test and call inlined, which
+// matters when it visits every component of the scene three times a frame.
 void Lifecycle::UpdateAll() {
-  WalkScenes(WantsUpdate, RunUpdate);
+  WalkScenes([](Component& c) { return WantsUpdate(c) && RunsUpdate(c); },
+             [](Component& c) { RunUpdate(c); });
 }
 void Lifecycle::LateUpdateAll() {
-  WalkScenes(WantsUpdate, RunLateUpdate);
+  WalkScenes([](Component& c) { return WantsUpdate(c) && RunsLateUpdate(c); },
+             [](Component& c) { RunLateUpdate(c); });
 }
 
 bool Lifecycle::WantsStart(const Component& c) {
@@ -180,6 +189,14 @@ bool Lifecycle::WantsStart(const Component& c) {
 }
 bool Lifecycle::WantsUpdate(const Component& c) {
   return c.started_ && c.enabledCalled_ && !c.destroyed_;
+}
+bool Lifecycle::RunsUpdate(Component& c) {
+  if (c.runsUpdate_ < 0) c.runsUpdate_ = c.HasOwnUpdate() ? 1 : 0;
+  return c.runsUpdate_ != 0;
+}
+bool Lifecycle::RunsLateUpdate(Component& c) {
+  if (c.runsLateUpdate_ < 0) c.runsLateUpdate_ = c.HasOwnLateUpdate() ? 1 : 0;
+  return c.runsLateUpdate_ != 0;
 }
 
 void Lifecycle::RunStart(Component& c) {

@@ -45,11 +45,14 @@ class Lifecycle {
   static void WalkScenes(Wants wants, Run run);
   static bool WantsStart(const Component& c);
   static bool WantsUpdate(const Component& c);
+  static bool RunsUpdate(Component& c);
+  static bool RunsLateUpdate(Component& c);
   static void RunStart(Component& c);
   static void RunUpdate(Component& c);
   static void RunLateUpdate(Component& c);
 
   static inline uint64_t version_ = 0;
+  static inline bool startsPending_ = false;  // a component was enabled that has not started
 };
 
 }  // namespace engine

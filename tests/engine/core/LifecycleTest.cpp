@@ -28,6 +28,49 @@ class LifecycleTest : public support::EngineFixture {
   std::vector<std::string> journal;
 };
 
+// Components whose Update and LateUpdate are declared in every way a class may declare them.
+std::vector<std::string>* g_calls = nullptr;
+class PublicOverride : public ComponentOf<PublicOverride> {
+ public:
+  void Update() override { g_calls->push_back("public.Update"); }
+  void LateUpdate() override { g_calls->push_back("public.LateUpdate"); }
+};
+class ProtectedOverride : public ComponentOf<ProtectedOverride> {
+ protected:
+  void Update() override { g_calls->push_back("protected.Update"); }
+};
+class PrivateLateOverride : public ComponentOf<PrivateLateOverride> {
+  void LateUpdate() override { g_calls->push_back("private.LateUpdate"); }
+};
+class OverrideInItsBase : public ComponentOf<OverrideInItsBase, ProtectedOverride> {};
+// Derived without ComponentOf: the check made for its base cannot see this override.
+class DerivedPlainly : public OverrideInItsBase {
+ protected:
+  void LateUpdate() override { g_calls->push_back("derived.LateUpdate"); }
+};
+class NoOverride : public ComponentOf<NoOverride> {};
+
+TEST_F(LifecycleTest, EveryOverrideOfUpdateRunsEachFrame) {
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  GameObject* object = GameObject::Create("A");
+  object->AddComponent<NoOverride>();
+  object->AddComponent<PublicOverride>();
+  object->AddComponent<ProtectedOverride>();
+  object->AddComponent<PrivateLateOverride>();
+  object->AddComponent<OverrideInItsBase>();
+  object->AddComponent<DerivedPlainly>();
+  for (int frame = 0; frame < 2; ++frame) {
+    Tick();
+    EXPECT_THAT(calls,
+                ElementsAre("public.Update", "protected.Update", "protected.Update", "protected.Update",
+                            "public.LateUpdate", "private.LateUpdate", "derived.LateUpdate"))
+        << "frame " << frame;
+    calls.clear();
+  }
+  g_calls = nullptr;
+}
+
 TEST_F(LifecycleTest, HooksRunInOrderOverAnObjectsLife) {
   GameObject* object = GameObject::Create("A");
   Record(object, "a");
