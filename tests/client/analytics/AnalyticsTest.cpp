@@ -16,6 +16,7 @@
 #include "foundation/json/JObject.h"
 #include "foundation/json/JToken.h"
 #include "foundation/storage/BuildSettings.h"
+#include "screens/GameOverBoard.h"
 #include "tests/client/ClientFixture.h"
 #include "tests/foundation/net/TickUntil.h"
 #include "tests/support/LogCapture.h"
@@ -137,6 +138,14 @@ TEST_F(AnalyticsTest, SetValidRecordsAValidDayForTheCurrentAccount) {
   EXPECT_EQ((*last)["type"]->OptString(), "valid");
   EXPECT_EQ((*last)["uid"]->OptString(), "dev-7");
   EXPECT_EQ((*last)["sid"]->OptString(), PelGameCenter::SessionID().value_or("?"));
+}
+
+TEST_F(AnalyticsTest, TheRoundEndScreenRecordsAValidDay) {
+  StartInitialisedClient();
+  const int32_t before = PelGameCenter::PendingRecords()->Count();
+  bombclear::GameOverBoard::Show();  // no screen stack here: the dialog cannot show, the day counts
+  ASSERT_EQ(PelGameCenter::PendingRecords()->Count(), before + 1);
+  EXPECT_EQ((*PelGameCenter::PendingRecords()->Last())["type"]->OptString(), "valid");
 }
 
 TEST_F(AnalyticsTest, PackageVersionIsTheVersionCodeAndThePatchVersion) {
