@@ -15,21 +15,19 @@ using Data::Json::Make;
 
 namespace {
 
-// The plug-in's payment calls; without a client (or its bridge) there is no store to ask.
-void NativeOrder(const JObjectRef& request, PelGamePayOrder::ResultCallback answer) {
+// One of the plug-in's payment calls (order, restore); without a client (or its bridge) there is
+// no store to ask, and the answer is none.
+void AskStore(void (NativeModule::*call)(const JObjectRef&, NativeCallback), const JObjectRef& request,
+              PelGamePayOrder::ResultCallback answer) {
   if (Client::Ins && Client::Ins->Native) {
-    Client::Ins->Native->Order(request, std::move(answer));
+    (Client::Ins->Native.get()->*call)(request, std::move(answer));
   } else if (answer) {
     answer(JObjectRef());
   }
 }
 
-void NativeRestore(const JObjectRef& request, PelGamePayOrder::ResultCallback answer) {
-  if (Client::Ins && Client::Ins->Native) {
-    Client::Ins->Native->Restore(request, std::move(answer));
-  } else if (answer) {
-    answer(JObjectRef());
-  }
+void NativeOrder(const JObjectRef& request, PelGamePayOrder::ResultCallback answer) {
+  AskStore(&NativeModule::Order, request, std::move(answer));
 }
 
 }  // namespace
@@ -94,10 +92,10 @@ void IAPProduct::Restore(GoodsCallback callback) {
     if (callback) callback(JArrayRef());
     return;
   }
-  NativeRestore(PayOrder->ToJson(),
-                [callback = std::move(callback), goods = Goods](const JObjectRef& restored) {
-                  if (callback) callback(restored ? goods : JArrayRef());
-                });
+  AskStore(&NativeModule::Restore, PayOrder->ToJson(),
+           [callback = std::move(callback), goods = Goods](const JObjectRef& restored) {
+             if (callback) callback(restored ? goods : JArrayRef());
+           });
 }
 
 }  // namespace PelPlugin

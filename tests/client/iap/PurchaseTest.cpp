@@ -70,6 +70,9 @@ class PurchaseTest : public ClientFixture {
     std::ofstream(dataDir / "settings.json") << settings->ToString();
     BuildSettings::UseFile(dataDir / "settings.json");
     PelGameCenter::RequestTimeout = std::chrono::milliseconds(2000);
+    // The reporter sends nothing of its own: a fault the double is told to make meets the request
+    // of the case.
+    PelGameCenter::IsNetworkReachable = [] { return false; };
     StartInitialisedClient();
     PelGameCenter::Init(std::make_shared<ShopIdentity>());
     PelGameCenter::SetAccount("u1", "Player One");
@@ -82,6 +85,7 @@ class PurchaseTest : public ClientFixture {
     ClientFixture::TearDown();
     PelGameCenter::ResetProcessState();
     PelGameCenter::RequestTimeout = std::chrono::milliseconds(30000);
+    PelGameCenter::IsNetworkReachable = [] { return true; };
     BuildSettings::UseFile({});
     server.reset();
   }
