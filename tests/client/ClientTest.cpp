@@ -9,6 +9,7 @@
 #include "client/EventModule.h"
 #include "client/ads/AdsModule.h"
 #include "client/analytics/AnalytcsModule.h"
+#include "client/analytics/AnalyticsService.h"
 #include "client/iap/IAPModule.h"
 #include "client/login/LoginModule.h"
 #include "client/notification/NotificationModule.h"
@@ -125,6 +126,41 @@ TEST_F(ClientTest, PauseAndResumeReachNotificationsOnlyOnceInitialised) {
   engine::Application::SetPaused(false);
   // The analytics session starts again before the notifications are cancelled.
   EXPECT_EQ(calls, (Calls{scheduled, "getTDAppID", "getChannelName", "cleanNotification"}));
+}
+
+// The analytics service's session calls, in the fixture's journal of plug-in calls.
+class SessionJournal final : public AnalyticsService {
+ public:
+  explicit SessionJournal(std::vector<std::string>& calls) : calls_(calls) {}
+  void StartSession(const std::string&, const std::string&) override { calls_.push_back("StartSession"); }
+  void EndSession() override { calls_.push_back("EndSession"); }
+  void SetAccount(const std::string&) override {}
+  void SetAccountName(const std::string&) override {}
+  void SendEvent(const std::string&, const Data::Json::JObjectRef&) override {}
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+// Pause ends the analytics session before it schedules the notifications; resume starts the
+// session again before it cancels them.
+TEST_F(ClientTest, PauseEndsTheSessionThenSchedulesAndResumeStartsItThenCancels) {
+  UseRecordingPlugin();
+  AnalyticsService::Use(std::make_unique<SessionJournal>(calls));
+  Client* client = StartClient();
+  plugin->Answer(1, "{}");
+  client->Notification->RepeatDayMessage.clear();
+  client->Notification->AddRepeat(
+      std::make_shared<NotificationInfo>(NotificationInfo{"Challenge", "Come back", {19, 30, 0, 0}}));
+  const std::string scheduled = "localNotification(Challenge,Come back," +
+                                std::to_string(NotificationTime{19, 30, 0, 0}.ToTimeMillis()) + ",true)";
+  calls.clear();
+  engine::Application::SetPaused(true);
+  EXPECT_EQ(calls, (Calls{"EndSession", scheduled}));
+  calls.clear();
+  engine::Application::SetPaused(false);
+  EXPECT_EQ(calls, (Calls{"getTDAppID", "getChannelName", "StartSession", "cleanNotification"}));
+  AnalyticsService::Use(nullptr);
 }
 
 TEST_F(ClientTest, InitLogsItsStartAndItsEndBeforeTheCallback) {
