@@ -1,12 +1,16 @@
 // The board played at a desktop: the mouse's right and middle buttons, the two-button chord.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "board/Defines.h"
 #include "client/native/QRCodeDialog.h"
+#include "foundation/storage/BuildSettings.h"
 #include "screens/GameBoard.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace bombclear::e2e {
 namespace {
@@ -130,6 +134,43 @@ TEST_F(DesktopPlayTest, CtrlWheelZoomsInDesktopSteps) {
   Play("keydown ctrl ; wheel " + at + " -40 ; keyup ctrl\nwait 0.1");
   EXPECT_FLOAT_EQ(scale(), 1.0f);
   EXPECT_EQ(Cell(5, 4).elementState, ElementState::NotOpened);
+}
+
+// The desktop step is the build setting's, read when the player zooms: Ctrl + wheel and the + and −
+// keys both take it.
+TEST_F(DesktopPlayTest, CtrlWheelAndThePlusKeyTakeTheBuildSettingsStep) {
+  // The build's own settings with another step.
+  std::ifstream in(PelPlugin::BuildSettings::File());
+  std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at_step = settings.find(R"("ZoomStep": 0.05)");
+  ASSERT_NE(at_step, std::string::npos);
+  settings.replace(at_step, 16, R"("ZoomStep": 0.1)");
+  const support::TempDir dir("bombclear-desktop-zoom");
+  const auto file = dir.Path() / "settings.json";
+  std::ofstream(file) << settings;
+  PelPlugin::BuildSettings::UseFile(file);
+  struct Restore {
+    ~Restore() { PelPlugin::BuildSettings::UseFile({}); }
+  } restore;
+  const std::string at = At(5, 4);
+  auto scale = [&] { return board().contentTransform->localScale().x; };
+  struct Case {
+    const char* steps;
+    float scale;
+  };
+  const Case cases[] = {
+      {"keydown ctrl ; wheel %s 1 ; keyup ctrl", 1.1f},
+      {"key plus", 1.2f},  // the first key shows the cursor and zooms at once
+      {"key minus", 1.1f},
+      {"keydown ctrl ; wheel %s 3 ; keyup ctrl", 4.0f / 3},  // up to the limit, 8 / 6
+      {"keydown ctrl ; wheel %s -1 ; keyup ctrl", 4.0f / 3 - 0.1f},
+  };
+  for (const Case& c : cases) {
+    std::string steps = c.steps;
+    if (const size_t p = steps.find("%s"); p != std::string::npos) steps.replace(p, 2, at);
+    Play(steps + "\nwait 0.1");
+    EXPECT_NEAR(scale(), c.scale, 1e-4) << steps;
+  }
 }
 
 }  // namespace

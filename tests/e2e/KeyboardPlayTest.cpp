@@ -123,6 +123,76 @@ TEST_F(KeyboardPlayTest, UnderADialogNoKeyMovesTheBoard) {
   EXPECT_EQ(board().TotalBomb, 9);
 }
 
+// The cursor stops at the board's edges: pressing on past one keeps it on the edge's cell.
+TEST_F(KeyboardPlayTest, TheCursorStopsAtTheEdges) {
+  Play(Keys("down"));  // shows it at (5, 4)
+  struct Case {
+    const char* key;
+    int times, x, y;
+  };
+  const Case cases[] = {
+      {"up", 7, 0, 4}, {"left", 6, 0, 0}, {"down", 12, 9, 0}, {"d", 10, 9, 7}, {"w", 11, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Play(Keys(c.key, c.times));
+    EXPECT_EQ(keys().x, c.x);
+    EXPECT_EQ(keys().y, c.y);
+    EXPECT_TRUE(keys().shown());
+    EXPECT_NE(Cell(c.x, c.y).gameObject().Find("KeyboardCursor"), nullptr);
+  }
+  // One step back from the corner moves at once: no presses were stored up beyond it.
+  Play(Keys("s"));
+  EXPECT_EQ(keys().x, 1);
+}
+
+// The round is over from the move that ends it, before its dialog comes up: a key at once after
+// the last flag of a win, or after the dig of a mine, changes nothing.
+class KeyboardPlayEndTest : public KeyboardPlayTest {
+ protected:
+  void EndThenPressKeys(const std::string& ending) {
+    Play(Keys("down") + ending);  // the first press shows the cursor at (5, 4)
+    ASSERT_EQ(board().curRunState, GameRunState::Over);
+    const int mines = board().TotalBomb;
+    const int x = keys().x, y = keys().y;
+    const ElementTag tag = Cell(x, y).elementTag;
+    Play(Keys("f") + Keys("right") + Keys("space") + Keys("f"));
+    EXPECT_EQ(Cell(x, y).elementTag, tag);
+    EXPECT_EQ(keys().x, x);
+    EXPECT_EQ(keys().y, y);
+    EXPECT_EQ(board().TotalBomb, mines);
+    EXPECT_EQ(Cell(x, y + 1).elementState, ElementState::NotOpened);
+  }
+};
+
+TEST_F(KeyboardPlayEndTest, AWonRound) {
+  std::string win = Keys("down") + Keys("left", 4) + Keys("f");
+  for (int y = 1; y < 8; ++y) win += Keys("right") + Keys("f");
+  win += Keys("up", 6) + Keys("left", 7) + Keys("f");  // the last mine, at (0, 0)
+  EndThenPressKeys(win);
+  EXPECT_EQ(GameBoard::Ins->btnReStartImg->spriteName(), "i_emoji_win");
+}
+
+TEST_F(KeyboardPlayEndTest, ALostRound) {
+  EndThenPressKeys(Keys("down") + Keys("space"));  // the mine at (6, 4)
+}
+
+// A button that cannot be pressed now is not one Tab goes to.
+TEST_F(KeyboardPlayTest, TabSkipsAButtonThatCannotBePressed) {
+  auto* flag = Find(GameBoard::Ins.get(), "Tools/flag")->GetComponent<engine::Selectable>();
+  ASSERT_NE(flag, nullptr);
+  const size_t all = engine::KeyboardFocus::Candidates().size();
+  flag->SetInteractable(false);
+  Play("wait 0.1");
+  const std::vector<engine::Selectable*> order = engine::KeyboardFocus::Candidates();
+  EXPECT_EQ(order.size(), all - 1);
+  for (size_t i = 0; i <= all; ++i) {
+    Play(Keys("tab"));
+    EXPECT_NE(Focused(), &flag->gameObject());
+  }
+  flag->SetInteractable(true);
+}
+
 // + and − zoom by the desktop step within the wheel's limits (1 to 8 / 6 here), 0 resets both
 // zooms; the cursor's cell stays in view.
 TEST_F(KeyboardPlayTest, PlusMinusAndZeroZoom) {
