@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 // The steps of one line: the text before a '#' that starts a comment, cut at each ';', both
-// outside quotes. Inside quotes \" stands for a quote and \\ for a backslash; the pieces keep their
-// quotes and escapes.
+// outside quotes. Inside quotes \" stands for a quote, \\ for a backslash, and \n, \r and \t for a
+// line break, a carriage return and a tab; the pieces keep their quotes and escapes.
 std::vector<std::string> Pieces(const std::string& line) {
   std::vector<std::string> pieces(1);
   bool quoted = false;
@@ -48,7 +48,16 @@ std::vector<std::string> Words(const std::string& piece) {
     if (piece[i] == '"') {
       word = '"';
       for (++i; i < piece.size() && piece[i] != '"'; ++i) {
-        if (piece[i] == '\\' && i + 1 < piece.size() && (piece[i + 1] == '"' || piece[i + 1] == '\\')) ++i;
+        if (piece[i] == '\\' && i + 1 < piece.size()) {
+          // A line break or tab typed in a field stands as \n, \r or \t: the step stays one line.
+          const char next = piece[i + 1];
+          const char control = next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : '\0';
+          if (control != '\0' || next == '"' || next == '\\') ++i;
+          if (control != '\0') {
+            word += control;
+            continue;
+          }
+        }
         word += piece[i];
       }
       if (i < piece.size()) {

@@ -22,6 +22,10 @@ std::string Number(float value) {
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') {
+      out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";  // one step, one line
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

@@ -61,6 +61,35 @@ TEST(ScriptRecorderTest, EventsBecomeSteps) {
   for (const Case& c : cases) EXPECT_EQ(ScriptRecorder::StepOf(c.event, 200), c.step);
 }
 
+// Typed text comes back from its step as it was typed, line breaks, quotes and backslashes
+// included, and its step stays on one line.
+TEST(ScriptRecorderTest, TypedTextRoundTrips) {
+  const struct {
+    const char* typed;
+    const char* step;
+  } cases[] = {
+      {"two\nlines", R"(text "two\nlines")"},
+      {"cr\r and\ttab", R"(text "cr\r and\ttab")"},
+      {"say \"hi\"; # no comment", R"(text "say \"hi\"; # no comment")"},
+      {"a \\n is no break", R"(text "a \\n is no break")"},
+      {"\\", R"(text "\\")"},
+      {"", R"(text "")"},
+  };
+  for (const auto& c : cases) {
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    e.text = c.typed;
+    const std::string step = ScriptRecorder::StepOf(e, 100);
+    EXPECT_EQ(step, c.step);
+    std::string error;
+    const auto script = Script::Parse(step + "\n", error);
+    ASSERT_TRUE(script) << step << ": " << error;
+    ASSERT_EQ(script->steps.size(), 1u) << step;
+    EXPECT_EQ(script->steps[0].kind, ScriptStep::Kind::Text);
+    EXPECT_EQ(script->steps[0].text, c.typed) << step;
+  }
+}
+
 // What a player fed, frame by frame, is what the replay of its recording feeds, frame by frame;
 // the recording is in place only once finished.
 TEST(ScriptRecorderTest, AReplayFeedsEveryFrameAsRecorded) {
