@@ -153,10 +153,11 @@ void PelGamePayOrder::GetPayResult(std::function<void(const JArrayRef&)> cb) {
           const JObjectRef entry = paid->OptObject();
           total += static_cast<int64_t>(entry["payload"]->OptArray()->Count()) *
                    std::max(0, entry["count"]->OptInt(0));
+          if (total > kMaxGoods) break;
         }
         if (total > kMaxGoods) {
-          engine::Log::Error("[PelGamePayOrder] Order.GetPayResult: ", total, " goods are more than ",
-                             kMaxGoods, " in one answer; the answer is not used");
+          engine::Log::Error("[PelGamePayOrder] Order.GetPayResult: more than ", kMaxGoods,
+                             " goods in one answer; the answer is not used");
           if (cb) cb(JArrayRef());
           return;
         }
