@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureFiles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -74,7 +75,7 @@ void RegisterUiTypes() {
     if (f.Has("texture")) {
       // A picture file of the content directory.
       std::string error;
-      auto texture = Texture2D::LoadFile(Resources::ContentDirectory() / f.String("texture"), &error);
+      auto texture = TextureFiles::Load(Resources::ContentPicture(f.String("texture")), &error);
       if (texture == nullptr) Log::Error("template ", f.templatePath(), ": ", error);
       image.SetTexture(std::move(texture));
     }

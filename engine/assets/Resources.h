@@ -27,6 +27,8 @@ class Resources {
 
   // The packaged content: $BOMBCLEAR_CONTENT_DIR if set, else the directory the build knows.
   static std::filesystem::path ContentDirectory();
+  // The file of a picture that a template names by its path in the content directory.
+  static std::string ContentPicture(const std::string& path) { return (ContentDirectory() / path).string(); }
   static void SetContentDirectory(const std::filesystem::path& dir);
 };
 

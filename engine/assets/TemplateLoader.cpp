@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/TextureFiles.h"
 #include "foundation/json/Json.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ class Builder {
   explicit Builder(std::string name) : name_(std::move(name)) {}
 
   std::shared_ptr<GameObject> Build(const JToken& root) {
+    PreloadPictures(root);
     std::shared_ptr<GameObject> top = GameObject::CreateDetached(root["name"]->OptString(name_));
     if (!Fill(*top, root)) return nullptr;
     for (TemplateFields& fields : readers_) {
@@ -76,6 +78,23 @@ class Builder {
       if (!Fill(*child, *childNode)) return false;
     }
     return true;
+  }
+
+  // The picture files of the template's raw images start decoding at once, side by side, before
+  // the components that show them are made one after the other.
+  static void PreloadPictures(const JToken& node) {
+    if (!node.GetObject()) return;
+    if (JTokenRef components = node["components"]; components->GetArray()) {
+      for (int32_t i = 0; i < components->Count(); ++i) {
+        JTokenRef c = components[i];
+        if (!c->GetObject() || c["type"]->OptString() != "RawImage") continue;
+        const std::string texture = c["texture"]->OptString();
+        if (!texture.empty()) TextureFiles::Preload(Resources::ContentPicture(texture));
+      }
+    }
+    if (JTokenRef children = node["children"]; children->GetArray()) {
+      for (int32_t i = 0; i < children->Count(); ++i) PreloadPictures(*children[i]);
+    }
   }
 
   // The array member `key` of an object node: empty when absent, null (logged) when not an array.
