@@ -84,8 +84,10 @@ bool WholeTexel(float v, int* out) {
   return true;
 }
 
+// Rounded to the nearest byte, halves up. Sixteen of these go into every quad recorded, so no
+// library call: the value is never negative here, where adding a half and truncating rounds.
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::lround(Clamp(v, 0, 1) * 255));
+  return static_cast<uint8_t>(Clamp(v, 0, 1) * 255 + 0.5f);
 }
 
 uint32_t Pack(const Color& c) {
