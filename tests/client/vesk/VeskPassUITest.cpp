@@ -4,9 +4,11 @@
 
 #include "client/Client.h"
 #include "client/login/LoginModule.h"
+#include "engine/render/Texture2D.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "screens/ModMenu.h"
 #include "tests/client/vesk/VeskFixture.h"
+#include "tests/support/QRDecode.h"
 
 namespace PelPlugin::test {
 namespace {
@@ -129,6 +131,26 @@ TEST_F(VeskPassUITest, AFailedLoginLeavesTheDialogOpenAndClosingItAnswersNoneOnc
   EXPECT_FALSE(results[0]);
   Tick(3);
   EXPECT_EQ(results.size(), 1u);
+}
+
+// In a TV build a forgotten password is a code to scan: the reset page's address, on the
+// find-password panel, over the login panel's own state.
+TEST_F(VeskPassUITest, InTvModeTheFindPasswordPanelShowsTheResetPageAsACode) {
+  Client::Ins->Config->TVMode = true;
+  Client::Ins->Config->SupportQRCode = true;
+  Click(Control("Panel/Close"));
+  Tick();
+  Client::Ins->Login->Login(false, [this](JObjectRef result) { results.push_back(result); });
+  Tick(2);
+  ASSERT_TRUE(VeskPassUI::Ins);
+  ASSERT_TRUE(Dialog().goFindPasswordButton->activeSelf());
+  Click(Control("Panel/Login/FindPassword"));
+  EXPECT_TRUE(Dialog().goFindPassword->activeSelf());
+  EXPECT_FALSE(Dialog().goRegister->activeSelf());
+  ASSERT_TRUE(Dialog().imgQRCode->texture());
+  const auto png = dir / "reset.png";
+  ASSERT_TRUE(Dialog().imgQRCode->texture()->SavePng(png));
+  EXPECT_EQ(support::DecodeQRCode(png), server.Url("/ucenter/user/reset_password.html"));
 }
 
 }  // namespace
