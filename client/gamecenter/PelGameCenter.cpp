@@ -5,6 +5,7 @@
 #include <exception>
 #include <random>
 
+#include "engine/core/Frame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -181,11 +182,15 @@ void PelGameCenter::AddLog(JObjectRef record) {
 JArrayRef PelGameCenter::PendingRecords() {
   Records all = sendingList_.value_or(Records());
   all.insert(all.end(), logList_.begin(), logList_.end());
-  return ToArray(all);
+  // Kept until the next call, so that `for (auto& r : *PendingRecords())` walks a live array.
+  pendingView_ = ToArray(all);
+  return pendingView_;
 }
 
 void PelGameCenter::StoreQueue() {
-  engine::PlayerPrefs::SetString(Key(PREF_SE_LOG), PendingRecords()->ToString());
+  Records all = sendingList_.value_or(Records());
+  all.insert(all.end(), logList_.begin(), logList_.end());
+  engine::PlayerPrefs::SetString(Key(PREF_SE_LOG), ToArray(all)->ToString());
 }
 
 void PelGameCenter::StoreAlive() {
@@ -193,12 +198,21 @@ void PelGameCenter::StoreAlive() {
 }
 
 void PelGameCenter::RequestAPI(const std::string& a, const JObjectRef& p, ApiCallback cb) {
+  const std::string base = BASE_URL();
+  if (base.empty()) {
+    auto hook = std::make_shared<engine::Frame::HookId>();
+    *hook = engine::Frame::AddHook(engine::Frame::Phase::AfterUpdate, [hook, cb = std::move(cb)] {
+      engine::Frame::RemoveHook(*hook);
+      cb(std::string("No game-centre address in the build settings"), std::nullopt, JTokenRef());
+    });
+    return;
+  }
   engine::WebForm form;
   form.AddField("A", a);
   form.AddField("P", p ? p->ToString() : std::string("{}"));
   engine::WebRequestOptions options;
   options.timeout = RequestTimeout;
-  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Post(BASE_URL() + "/api", form, options);
+  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Post(base + "/api", form, options);
   request->SetOnDone([request, a, cb = std::move(cb)](engine::WebRequest& done) {
     try {
       if (!done.error().empty()) {
@@ -363,6 +377,7 @@ void PelGameCenter::ResetProcessState() {
   logList_.clear();
   retryWait_ = 0;
   retryStep_ = 0;
+  pendingView_ = nullptr;
 }
 
 }  // namespace PelPlugin

@@ -65,7 +65,8 @@ class PelGameCenter final : public engine::ComponentOf<PelGameCenter> {
   // Records "valid": the player really played today.
   static void SetTodayValid();
   // One request to the service: a form post of "A" = action and "P" = the JSON text of `p` to
-  // BASE_URL + "/api".
+  // BASE_URL + "/api". Without a base address in the build settings nothing is sent and `cb`
+  // hears the transport error "No game-centre address in the build settings" on the next frame.
   static void RequestAPI(const std::string& a, const Data::Json::JObjectRef& p, ApiCallback cb);
   // Asks whether the feedback entry shows its badge; cb(false) after any failure. The badge is
   // the current account's (`uid` is not sent).
@@ -92,7 +93,8 @@ class PelGameCenter final : public engine::ComponentOf<PelGameCenter> {
   static int64_t SystemNow();
   static inline std::function<int64_t()> Now = [] { return SystemNow(); };
 
-  // The queue as it is now: the batch in flight (if any), then the waiting records.
+  // The queue as it is now: the batch in flight (if any), then the waiting records. The array
+  // stays alive until the next call.
   static Data::Json::JArrayRef PendingRecords();
   static const std::optional<std::string>& SessionID() { return sessionID_; }
   static int64_t SessionStart() { return sessionStart_; }
@@ -133,6 +135,7 @@ class PelGameCenter final : public engine::ComponentOf<PelGameCenter> {
   static inline float retryWait_ = 0;  // seconds still to wait before the next report
   static inline float retryStep_ = 0;  // the wait after the last failure
   static inline engine::Ref<PelGameCenter> instance_;
+  static inline Data::Json::JArrayRef pendingView_;
 
   float lastHeartbeat = 0;
   float lastSetAlive = 0;

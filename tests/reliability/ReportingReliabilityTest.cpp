@@ -126,8 +126,14 @@ TEST(ReportingReliabilityTest, RecordsSurviveFaultsAndKillsAndReachTheServiceOnc
   size_t unnoted = 0;
   for (const auto& [uid, n] : loginsByUid) unnoted += intents.count(std::stoi(uid.substr(1))) ? 0 : 1;
   EXPECT_LE(unnoted, static_cast<size_t>(kills));
-  // Every start opened a session; every session closed was opened, and closed once.
-  EXPECT_EQ(opens.size(), static_cast<size_t>(runs));
+  // A start may be killed before it opens its session, but every session that carried records was
+  // opened, and every session closed was opened and closed once.
+  EXPECT_LE(opens.size(), static_cast<size_t>(runs));
+  for (const auto& record : distinct) {
+    if (record.type == "login" || record.type == "valid") {
+      EXPECT_EQ(opens.count(record.sid), 1u) << record.body;
+    }
+  }
   EXPECT_GE(closes.size(), 1u);
   for (const auto& [sid, n] : closes) {
     EXPECT_EQ(opens.count(sid), 1u) << sid;

@@ -331,6 +331,19 @@ TEST_F(PelGameCenterTest, TheEnvelopeTellsTransportAndServiceErrorsFromResults) 
   EXPECT_EQ(sent.body, "A=Test.Action&P=%7B%22k%22%3A%22v+%26+w%22%7D");
 }
 
+TEST_F(PelGameCenterTest, WithoutAnAddressNothingIsSentAndRecordsStayQueued) {
+  UseServiceAt("");
+  std::optional<std::string> error;
+  PelGameCenter::CheckFeedbackRedPoint("u", [](bool) {});
+  PelGameCenter::RequestAPI("Order.GetList", PelPlugin::Data::Json::JObject::OptParse("{}"),
+                            [&](const auto& e, const auto&, const auto&) { error = e; });
+  PelGameCenter::Init(identity_);
+  support::EngineFixture::Tick(5, 1.0f);
+  EXPECT_EQ(error, std::optional<std::string>("No game-centre address in the build settings"));
+  EXPECT_EQ(server_->store().Count("requests"), 0);
+  EXPECT_EQ(PelPlugin::Data::Json::JToken::Parse(StoredQueue())->Count(), 1);
+}
+
 TEST_F(PelGameCenterTest, AFailedReportWaitsLongerEachTimeUntilTheServiceComesBack) {
   PelGameCenter::RetryFirstSeconds = 2;
   server_->faults().Set(Faults::Mode::Error, 2);

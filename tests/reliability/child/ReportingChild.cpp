@@ -23,7 +23,9 @@
 
 #include "client/gamecenter/PelGameCenter.h"
 #include "engine/core/Application.h"
+#include "engine/core/DestroyQueue.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/json/JObject.h"
@@ -95,7 +97,13 @@ int main(int argc, char** argv) {
       }
       AppendIntent(dir / "intents", next);
     }
-    if (next >= records && PelGameCenter::PendingRecords()->Count() == 0) return 0;
+    if (next >= records && PelGameCenter::PendingRecords()->Count() == 0) {
+      // The reporter's object goes before the engine's static state does.
+      engine::SceneManager::Reset();
+      engine::DestroyQueue::Flush();
+      engine::PlayerPrefs::Close();
+      return 0;
+    }
     engine::Frame::Tick(1.0f / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
