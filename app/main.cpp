@@ -68,15 +68,18 @@ int Run(bombclear::app::CommandLine line) {
     player = std::make_unique<engine::ScriptPlayer>(
         std::move(*script), WindowHeight, engine::Input::Feed,
         [&window](const std::string& file) { return window->renderer().SaveScreenshot(file); });
+    player->SetResize([&window](int width, int height) { window->Resize(width, height); });
   }
   std::unique_ptr<engine::ScriptRecorder> recorder;
   if (line.record) {
-    recorder = engine::ScriptRecorder::Create(*line.record, *line.seed, line.windowWidth, line.windowHeight,
-                                              WindowHeight, error);
+    // The size the window has: a window manager may have given another than the one asked for.
+    const auto [width, height] = window->size();
+    recorder = engine::ScriptRecorder::Create(*line.record, *line.seed, width, height, WindowHeight, error);
     if (!recorder) {
       std::fprintf(stderr, "bombclear: --record: %s\n", error.c_str());
       return 1;
     }
+    recorder->WatchWindowSize([&window] { return window->size(); });
     engine::Input::SetFeedListener([&recorder](const engine::InputEvent& e) { recorder->Take(e); });
   }
 

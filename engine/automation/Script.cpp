@@ -174,6 +174,19 @@ std::string ParseStep(const std::vector<std::string>& words, ScriptStep& step) {
     step.text = words[1].substr(1, words[1].size() - 2);
     return {};
   }
+  if (verb == "resize") {
+    int size[2] = {};
+    for (int i = 0; i < 2 && words.size() == 3; ++i) {
+      const std::string& word = words[static_cast<size_t>(i) + 1];
+      auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), size[i]);
+      if (ec != std::errc() || ptr != word.data() + word.size()) size[i] = 0;
+    }
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > 16384 || size[1] > 16384)
+      return "usage: resize WIDTH HEIGHT (whole numbers 1 to 16384)";
+    step.kind = ScriptStep::Kind::Resize;
+    step.from = {static_cast<float>(size[0]), static_cast<float>(size[1])};
+    return {};
+  }
   if (verb == "screenshot") {
     if (words.size() != 2) return "usage: screenshot FILE";
     step.kind = ScriptStep::Kind::Screenshot;

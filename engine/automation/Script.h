@@ -32,7 +32,8 @@ struct ScriptStep {
     ButtonDown,
     ButtonUp,
     KeyDown,
-    KeyUp
+    KeyUp,
+    Resize
   };
   Kind kind = Kind::Wait;
   int line = 0;  // in the script file, for messages
@@ -41,6 +42,7 @@ struct ScriptStep {
   bool sameFrame = false;
   int finger = 0;
   MouseButton button = MouseButton::Left;  // Click, ButtonDown, ButtonUp
+  // Resize: the window size (screen coordinates) in `from`.
   Vector2 from, to;   // Drag: from → to; Pinch: centre in `from`, distances from.y → to.y (x unused)
   float seconds = 0;  // Wait, Drag, Pinch, and the hold of a Press-Release pair
   float wheel = 0;

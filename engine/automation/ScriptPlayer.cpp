@@ -109,6 +109,9 @@ bool ScriptPlayer::Begin(const ScriptStep& step) {
       feed_(text);
       return true;
     }
+    case ScriptStep::Kind::Resize:  // the window's new size is the coming frame's, as a player's
+      if (resize_) resize_(static_cast<int>(step.from.x), static_cast<int>(step.from.y));
+      return true;
     case ScriptStep::Kind::Wait:  // counts the frames that run from now on
       return step.seconds <= 0;
     case ScriptStep::Kind::Screenshot:

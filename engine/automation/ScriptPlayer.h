@@ -20,6 +20,8 @@ class ScriptPlayer {
   using WindowHeight = std::function<float()>;
 
   ScriptPlayer(Script script, WindowHeight windowHeight, Feed feed, Screenshot screenshot);
+  // What a `resize` step calls with the window's new size; without it the step does nothing.
+  void SetResize(std::function<void(int width, int height)> resize) { resize_ = std::move(resize); }
 
   // `seconds` is the game time the coming frame will last.
   void Advance(float seconds);
@@ -42,6 +44,7 @@ class ScriptPlayer {
   WindowHeight windowHeight_;
   Feed feed_;
   Screenshot screenshot_;
+  std::function<void(int, int)> resize_;
   size_t next_ = 0;
   Phase phase_ = Phase::Idle;
   float elapsed_ = 0;

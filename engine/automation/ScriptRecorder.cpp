@@ -97,6 +97,11 @@ std::string ScriptRecorder::StepOf(const InputEvent& e, float height) {
   return {};
 }
 
+void ScriptRecorder::WatchWindowSize(std::function<std::pair<int, int>()> size) {
+  windowSize_ = std::move(size);
+  if (windowSize_) lastSize_ = windowSize_();
+}
+
 void ScriptRecorder::Take(const InputEvent& event) {
   frame_.push_back(event);
 }
@@ -110,6 +115,12 @@ void ScriptRecorder::WriteWait() {
 void ScriptRecorder::EndFrame(float seconds) {
   if (out_ == nullptr) return;
   std::string line;
+  if (windowSize_) {
+    if (const std::pair<int, int> size = windowSize_(); size != lastSize_) {
+      line = "resize " + std::to_string(size.first) + " " + std::to_string(size.second);
+      lastSize_ = size;
+    }
+  }
   const float height = windowHeight_();
   for (const InputEvent& e : frame_) {
     const std::string step = StepOf(e, height);

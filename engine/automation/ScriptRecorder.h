@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -31,6 +32,9 @@ class ScriptRecorder {
   ScriptRecorder(const ScriptRecorder&) = delete;
   ScriptRecorder& operator=(const ScriptRecorder&) = delete;
 
+  // Where the recorder reads the window's size (screen coordinates) at the end of each frame: a
+  // change becomes a `resize` step ahead of that frame's events. Without it sizes are not watched.
+  void WatchWindowSize(std::function<std::pair<int, int>()> size);
   // An event fed to the game for the coming frame.
   void Take(const InputEvent& event);
   // The coming frame, of `seconds` game time, gets the events taken since the last call.
@@ -50,6 +54,8 @@ class ScriptRecorder {
   std::filesystem::path part_;
   std::FILE* out_;
   WindowHeight windowHeight_;
+  std::function<std::pair<int, int>()> windowSize_;
+  std::pair<int, int> lastSize_;
   std::vector<InputEvent> frame_;
   float waited_ = 0;      // game time of the frames without input since the last line
   float lastWaited_ = 0;  // the same, without the last of those frames

@@ -144,6 +144,18 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::pair<int, int> Window::size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(W(window_), &w, &h);
+  return {w, h};
+}
+
+void Window::Resize(int width, int height) {
+  SDL_SetWindowSize(W(window_), width, height);
+  UpdateScreenSize();
+  renderer_->Invalidate();
+}
+
 int Window::refreshRate() const {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(W(window_));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,10 @@ class Window {
 
   Renderer& renderer() { return *renderer_; }
   bool headless() const { return headless_; }
+  // The window's size in screen coordinates, and a change of it as a player's drag of its border
+  // would make (the screen's size follows at once).
+  std::pair<int, int> size() const;
+  void Resize(int width, int height);
   // Display refresh rate in Hz (60 when the system does not say).
   int refreshRate() const;
 

@@ -44,12 +44,17 @@ dump() { sqlite3 "$1/prefs.db" "SELECT key, type, quote(value) FROM prefs WHERE 
 diff <(dump played) <(dump replayed) || { echo "the replay stored other preferences"; exit 1; }
 grep -q "摸到炸弹" played/bombclear.log || { echo "the recorded round did not end"; exit 1; }
 
-# A recording made in another window size replays in that size: the first picture of the game's
-# list, tapped into, is the same only at the same size.
-printf 'wait 0.5\ntap 240 700\nwait 0.5\ntap 240 700\nwait 0.5\nclick 100 200 right\nwait 0.3\n' > small.txt
+# A recording made in another window size replays in that size, and a resize of the window during
+# the game comes again at the same moment: the last picture is the same only then.
+# The player also resizes the window twice; the replay does too, at the same moments.
+printf 'wait 0.5\ntap 240 700\nresize 600 700\nwait 0.5\ntap 300 620\nwait 0.5\nresize 420 840\n' > small.txt
+printf 'wait 0.3\nclick 100 200 right\nwait 0.3\n' >> small.txt
 "$bombclear" --headless --data-dir small --window 480x800 --script small.txt --record small-rec.txt \
   --screenshot small.png
 sed -n 3p small-rec.txt | grep -qx '# window 480x800' || { echo "the recording names another window"; exit 1; }
+for step in 'resize 600 700' 'resize 420 840'; do
+  grep -qx "$step" small-rec.txt || { echo "the recording lacks \"$step\""; exit 1; }
+done
 "$bombclear" --headless --data-dir small-replayed --script small-rec.txt --screenshot small-replayed.png
 cmp small.png small-replayed.png || { echo "the replay did not take the recorded window size"; exit 1; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/automation/ScriptPlayer.h"
@@ -145,6 +146,50 @@ TEST(ScriptRecorderTest, AReplayFeedsEveryFrameAsRecorded) {
   }
   EXPECT_EQ(replayed, fed);
   EXPECT_EQ(ran, 10) << "the replay stops after as many frames as were recorded";
+}
+
+// A change of the window's size is a `resize` step ahead of the events of its frame, and the
+// replay resizes the window there before it feeds them.
+TEST(ScriptRecorderTest, AWindowResizeIsRecordedAndReplayed) {
+  const support::TempDir dir("bombclear-recorder-resize");
+  const auto file = dir.Path() / "rec.txt";
+  std::string error;
+  auto recorder = ScriptRecorder::Create(
+      file, 7, 100, 200, [] { return 200.0f; }, error);
+  ASSERT_TRUE(recorder) << error;
+  std::pair size{100, 200};
+  recorder->WatchWindowSize([&] { return size; });
+  recorder->EndFrame(0.1f);
+  size = {300, 150};
+  recorder->Take(KeyEvent(InputEvent::Type::KeyDown, Key::F));
+  recorder->EndFrame(0.1f);
+  recorder->EndFrame(0.1f);
+  size = {250, 400};  // a resize alone in its frame
+  recorder->EndFrame(0.1f);
+  ASSERT_TRUE(recorder->Finish(error)) << error;
+
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "# bombclear recording: replay with --script\n# seed 7\n# window 100x200\n"
+            "wait 0.100000001\nresize 300 150 ; keydown f\nwait 0.100000001\nresize 250 400\n");
+
+  auto script = Script::Load(file.string(), error);
+  ASSERT_TRUE(script) << error;
+  std::vector<std::string> replayed;
+  ScriptPlayer player(
+      *script, [] { return 200.0f; }, [&](const InputEvent& e) { replayed.push_back(Describe(e)); }, {});
+  player.SetResize([&](int w, int h) { replayed.push_back(std::to_string(w) + "x" + std::to_string(h)); });
+  for (int frame = 0; frame < 10 && !player.finished(); ++frame) player.Advance(0.1f);
+  ASSERT_EQ(replayed.size(), 3u);
+  EXPECT_EQ(replayed[0], "300x150");
+  EXPECT_EQ(replayed[1], Describe(KeyEvent(InputEvent::Type::KeyDown, Key::F)));
+  EXPECT_EQ(replayed[2], "250x400");
+
+  for (const char* bad : {"resize 0 100", "resize 100", "resize 1.5 100", "resize 100 20000", "resize a b"}) {
+    EXPECT_FALSE(Script::Parse(std::string(bad) + "\n", error)) << bad;
+    EXPECT_EQ(error, "line 1: usage: resize WIDTH HEIGHT (whole numbers 1 to 16384)") << bad;
+  }
 }
 
 TEST(ScriptRecorderTest, AnUnwritableFileIsReported) {
