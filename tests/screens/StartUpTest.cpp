@@ -16,6 +16,7 @@
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "foundation/storage/PlayerPrefsAES.h"
+#include "foundation/update/UpdateManager.h"
 #include "screens/BackKeys.h"
 #include "screens/DifficultyBoard.h"
 #include "screens/FullScreen.h"
@@ -81,6 +82,20 @@ TEST_F(FirstStartTest, StoresTheFirstGameValuesAndTheHighestLevel) {
   EXPECT_EQ(Localization::Language(), LanguageEnum::en);
   EXPECT_TRUE(GuideBoard::Ins);
   EXPECT_FALSE(DifficultyBoard::Ins);
+}
+
+TEST_F(FirstStartTest, LoadsTheThreeTextTablesAndHandsTheVersionCodeToTheUpdateManager) {
+  struct Case {
+    const char* table;
+    const char* key;
+    const char* text;
+  };
+  for (const Case& c : {Case{"ScriptText", "UI_GAMEOVER_LOSE", "Boom! You hit a mine"},
+                        Case{"UIPrefabText", "UI_SETTING_PUSH", "Vibration"},
+                        Case{"VeskText", "VeskPass_Login_Title", "Sign In"}}) {
+    EXPECT_EQ(LocalizedUtil::T(c.key), c.text) << c.table;
+  }
+  EXPECT_EQ(PelPlugin::Update::UpdateManager::Ins().VersionCode, 1);  // the packaged configuration's
 }
 
 TEST_F(FirstStartTest, DestroyingTheMainStackEmptiesTheTextTables) {
@@ -257,6 +272,45 @@ TEST_F(ReturningPlayerTest, UpdateListenerKeepsThePatchState) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "热更新出错"), lines.end());
 }
 
+// Each flag moves its own side of the element out to the game area's edge, and only that side. In
+// game-area units the safe area of a 1080 x 2000 display with these insets runs from -500 to 500
+// and from -940 to 920; the game area from -540 to 540 and from -1000 to 1000.
+TEST_F(FirstStartTest, FullScreenMovesEachFlaggedSideToTheGameAreasEdge) {
+  engine::Screen::OverrideSafeArea(engine::Rect{40, 60, 1000, 1860});
+  engine::Screen::SetSize(1080, 2000);
+  Tick();
+  struct Case {
+    bool top, bottom, left, right;
+    float low_x, low_y, high_x, high_y;
+  };
+  for (const Case& c : {Case{false, false, false, false, -500, -940, 500, 920},
+                        Case{true, false, false, false, -500, -940, 500, 1000},
+                        Case{false, true, false, false, -500, -1000, 500, 920},
+                        Case{false, false, true, false, -540, -940, 500, 920},
+                        Case{false, false, false, true, -500, -940, 540, 920},
+                        Case{true, true, true, true, -540, -1000, 540, 1000}}) {
+    SCOPED_TRACE(testing::Message() << c.top << c.bottom << c.left << c.right);
+    engine::GameObject* element =
+        engine::GameObject::Create("Element", &ScreenFit::Ins->SafeArea->gameObject());
+    FullScreen* full = element->AddComponent<FullScreen>();
+    full->ExtendToTop = c.top;
+    full->ExtendToBottom = c.bottom;
+    full->ExtendToLeft = c.left;
+    full->ExtendToRight = c.right;
+    full->Apply();
+    const engine::Affine2 toArea =
+        ScreenFit::Ins->GameArea->LocalToWorld().Inverse() * element->transform().LocalToWorld();
+    const engine::Rect r = element->transform().rect();
+    const engine::Vector2 low = toArea.Apply({r.x, r.y}),
+                          high = toArea.Apply({r.x + r.width, r.y + r.height});
+    EXPECT_NEAR(low.x, c.low_x, 0.05f);
+    EXPECT_NEAR(low.y, c.low_y, 0.05f);
+    EXPECT_NEAR(high.x, c.high_x, 0.05f);
+    EXPECT_NEAR(high.y, c.high_y, 0.05f);
+    engine::GameObject::Destroy(element);
+  }
+}
+
 // A dialog's back button: one step back on the main stack.
 TEST_F(ReturningPlayerTest, MenuBackButtonClosesTheTopmostGroup) {
   ASSERT_EQ(ModMenu::Ins->Pages().back().Groups.size(), 1u);
@@ -265,8 +319,11 @@ TEST_F(ReturningPlayerTest, MenuBackButtonClosesTheTopmostGroup) {
   ASSERT_EQ(ModMenu::Ins->Pages().back().Groups.size(), 2u);
   engine::GameObject* close = engine::GameObject::Create("Close", group->Items[0].Instance.get());
   close->AddComponent<MenuBackBtn>();
+  const engine::Ref<engine::GameObject> block = group->Items[0].Instance;
   Click(close);
   EXPECT_EQ(ModMenu::Ins->Pages().back().Groups.size(), 1u);
+  Tick();
+  EXPECT_FALSE(block);  // closed for good, not only hidden
   EXPECT_TRUE(DifficultyBoard::Ins);
 }
 
