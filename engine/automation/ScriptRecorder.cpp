@@ -48,6 +48,12 @@ bool SyncDirectory(const std::filesystem::path& dir) {
 std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::path& file, uint64_t seed,
                                                        int width, int height, WindowHeight windowHeight,
                                                        std::string& error) {
+  // Found out now rather than when the rename at the end fails and the session is in ".part".
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) {
+    error = "cannot write " + file.string() + ": " + std::strerror(EISDIR);
+    return nullptr;
+  }
   std::filesystem::path part = file;
   part += ".part";
   std::FILE* out = std::fopen(part.c_str(), "w");

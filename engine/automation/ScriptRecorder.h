@@ -25,7 +25,8 @@ class ScriptRecorder {
  public:
   using WindowHeight = std::function<float()>;
 
-  // Creates "<file>.part" (replacing a leftover one); null with `error` set when it cannot.
+  // Creates "<file>.part" (replacing a leftover one); null with `error` set when it cannot, or when
+  // the file is a directory.
   static std::unique_ptr<ScriptRecorder> Create(const std::filesystem::path& file, uint64_t seed, int width,
                                                 int height, WindowHeight windowHeight, std::string& error);
   ~ScriptRecorder();

@@ -65,4 +65,13 @@ for _ in $(seq 100); do grep -qs 'buttonup 100 100 left' rec2.txt.part && break;
 kill -9 "$pid"; wait "$pid" 2>/dev/null || true
 [[ ! -e rec2.txt ]] || { echo "a killed run renamed its recording into place"; exit 1; }
 grep -qF 'buttonup 100 100 left' rec2.txt.part || { echo "a killed run lost what it had recorded"; exit 1; }
+# A recording already in the file stays there while the new one is made, and is replaced only
+# when the new one is complete.
+printf '# an earlier recording\n' > rec3.txt
+"$bombclear" --headless --data-dir kept --script long.txt --record rec3.txt & pid=$!
+for _ in $(seq 100); do grep -qs 'buttonup 100 100 left' rec3.txt.part && break; sleep 0.1; done
+kill -9 "$pid"; wait "$pid" 2>/dev/null || true
+[[ "$(cat rec3.txt)" == '# an earlier recording' ]] || { echo "a killed run touched the earlier recording"; exit 1; }
+"$bombclear" --headless --data-dir kept2 --script small.txt --record rec3.txt
+grep -qx 'resize 600 700' rec3.txt || { echo "a finished run did not replace the earlier recording"; exit 1; }
 echo "a recorded round replays to the same picture and the same stored preferences"

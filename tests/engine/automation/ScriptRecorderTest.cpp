@@ -197,6 +197,15 @@ TEST(ScriptRecorderTest, AnUnwritableFileIsReported) {
   EXPECT_FALSE(ScriptRecorder::Create(
       "/nonexistent/rec.txt", 1, 10, 10, [] { return 10.0f; }, error));
   EXPECT_EQ(error, "cannot write /nonexistent/rec.txt.part: No such file or directory");
+
+  // A directory in the file's place is refused at once, with nothing written beside it.
+  const support::TempDir dir("bombclear-recorder-dir");
+  const auto taken = dir.Path() / "rec.txt";
+  std::filesystem::create_directory(taken);
+  EXPECT_FALSE(ScriptRecorder::Create(
+      taken, 1, 10, 10, [] { return 10.0f; }, error));
+  EXPECT_EQ(error, "cannot write " + taken.string() + ": Is a directory");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rec.txt.part"));
 }
 
 }  // namespace
