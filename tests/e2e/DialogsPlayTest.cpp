@@ -275,7 +275,9 @@ TEST_F(LanguageChangeTest, ConfirmingAnotherLanguageRestartsTheGameInIt) {
 
 // Each screen asks for the banner as it is shown. Every step takes the banner away first and then
 // opens one screen the way a player does, so only that screen can have asked for it again.
-TEST_F(LanguageChangeTest, EveryScreenAsksForTheBannerAsItIsShown) {
+class BannerRequestTest : public LanguageChangeTest {};  // from the first start, as a player comes
+
+TEST_F(BannerRequestTest, EveryScreenAsksForTheBannerAsItIsShown) {
   const auto banner = [] {
     return engine::SceneManager::PersistentScene().Find("DesktopAds(AUTO)/Banner") != nullptr;
   };
