@@ -30,12 +30,20 @@ using servicedouble::Faults;
 constexpr int kRecords = 200;
 constexpr int kKilledRuns = 14;
 
-pid_t StartChild(const std::filesystem::path& dir) {
+// The reporter's request timeout in the runs the service double faults: shorter than its stalls
+// (600 ms), so a stalled answer is given up on and the records go again.
+constexpr std::chrono::milliseconds kFaultedRunTimeout{300};
+// In the last run the service answers everything; a timeout there could only come from a machine
+// busy with other work, and would make the run resend (and retry) what the service already took.
+constexpr std::chrono::milliseconds kLastRunTimeout{20000};
+
+pid_t StartChild(const std::filesystem::path& dir, std::chrono::milliseconds requestTimeout) {
   const std::string program = BOMBCLEAR_REPORTING_CHILD;
   const std::string dirText = dir.string();
   const std::string count = std::to_string(kRecords);
+  const std::string timeout = std::to_string(requestTimeout.count());
   char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(dirText.c_str()),
-                  const_cast<char*>(count.c_str()), nullptr};
+                  const_cast<char*>(count.c_str()), const_cast<char*>(timeout.c_str()), nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args, environ) != 0) return -1;
   return pid;
@@ -73,7 +81,7 @@ TEST(ReportingReliabilityTest, RecordsSurviveFaultsAndKillsAndReachTheServiceOnc
   for (int run = 0; run < kKilledRuns && !finished; ++run) {
     const Plan& plan = plans[run % std::size(plans)];
     service->faults().Set(plan.mode, plan.count, std::chrono::milliseconds(600));
-    const pid_t child = StartChild(dir.Path());
+    const pid_t child = StartChild(dir.Path(), kFaultedRunTimeout);
     ASSERT_GT(child, 0);
     ++runs;
     const auto life = std::chrono::milliseconds(std::uniform_int_distribution<int>(80, 700)(random));
@@ -86,7 +94,7 @@ TEST(ReportingReliabilityTest, RecordsSurviveFaultsAndKillsAndReachTheServiceOnc
   // The service comes back for good; the last run ends by itself once everything is delivered.
   service->faults().Set(Faults::Mode::None);
   if (!finished) {
-    const pid_t child = StartChild(dir.Path());
+    const pid_t child = StartChild(dir.Path(), kLastRunTimeout);
     ASSERT_GT(child, 0);
     ++runs;
     const int status = WaitFor(child, std::chrono::seconds(90));

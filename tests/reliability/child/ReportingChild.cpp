@@ -2,9 +2,11 @@
 // the game-centre reporter, as the game does, and adds records at a steady pace until the parent
 // kills it (SIGKILL) or it has added its share and the service has taken them all.
 //
-//   gamecenter_reporting_child DATA_DIR RECORDS
+//   gamecenter_reporting_child DATA_DIR RECORDS TIMEOUT_MS
 //
-// DATA_DIR holds the preference store and settings.json (the service's address). Each start
+// DATA_DIR holds the preference store and settings.json (the service's address); TIMEOUT_MS is
+// the reporter's request timeout (short where the service stalls answers, long where it answers
+// every request and only a busy machine would make one late). Each start
 // moves the reporter's clock 40 seconds on, so that every restart ends the session before it
 // ("close") and opens a new one ("open"). Record k (counted across starts in the preference
 // "REL_NEXT") is a "login" of account "r<k>" when k is even, and a "valid" day of the account
@@ -58,13 +60,15 @@ void AppendIntent(const std::filesystem::path& file, int k) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 64;
+  if (argc != 4) return 64;
   const std::filesystem::path dir = argv[1];
   const int records = std::atoi(argv[2]);
+  const int timeoutMs = std::atoi(argv[3]);
+  if (records <= 0 || timeoutMs <= 0) return 64;
   engine::Time::UseVirtualClock(true);
   engine::PlayerPrefs::OpenInDirectory(dir);
   PelPlugin::BuildSettings::UseFile(dir / "settings.json");
-  PelGameCenter::RequestTimeout = std::chrono::milliseconds(300);
+  PelGameCenter::RequestTimeout = std::chrono::milliseconds(timeoutMs);
   PelGameCenter::RetryFirstSeconds = 0.05f;
   PelGameCenter::RetryMaxSeconds = 0.4f;
 
