@@ -173,12 +173,13 @@ TEST_F(ServiceDoubleTest, FaultsMisbehaveForTheirCountThenTheServiceComesBack) {
   EXPECT_FALSE(Api("Client.Report", kOpenReport));
   EXPECT_EQ(server_->store().Count("records"), 1);
 
-  // stall: handled, answered too late for a client that waits 200 ms.
-  server_->faults().Set(Faults::Mode::Stall, 1, std::chrono::milliseconds(2000));
+  // stall: handled, answered too late for a client that waits 200 ms. The stall is far longer than
+  // a busy machine could stretch the request, so giving up is told apart from waiting it out.
+  server_->faults().Set(Faults::Mode::Stall, 1, std::chrono::milliseconds(60000));
   client_->set_read_timeout(std::chrono::milliseconds(200));
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(Api("Client.Alive", R"({"sessionId":"s"})"));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   EXPECT_EQ(server_->store().Count("heartbeats"), 1);
 
   // reject: a service error, nothing handled.
