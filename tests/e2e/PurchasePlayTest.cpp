@@ -66,11 +66,13 @@ class PurchasePlayTest : public GameFixture {
     if (line.starts_with("[PurchaseOnStart]"))
       static_cast<PurchasePlayTest*>(self)->outcome.emplace_back(line);
   }
-  // Plays short waits until `done` holds, at most 200 of them.
+  // Plays short waits until `done` holds, at most 200 of them. Each lasts as long in real time as
+  // in game time, so the game's clock never runs ahead of the service's answers: on a busy machine a
+  // request cannot reach its game-time timeout before an answer the service gave in time.
   bool WaitFor(const std::function<bool()>& done) {
     for (int i = 0; i < 200 && !done(); ++i) {
       Play("wait 0.05");
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return done();
   }

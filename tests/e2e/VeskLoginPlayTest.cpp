@@ -64,11 +64,13 @@ class VeskLoginPlayTest : public GameFixture {
     services.reset();
   }
 
-  // Plays short waits until `done` holds, at most 200 of them.
+  // Plays short waits until `done` holds, at most 200 of them. Each lasts as long in real time as
+  // in game time, so the game's clock never runs ahead of the service's answers: on a busy machine a
+  // request cannot reach its game-time timeout before an answer the service gave in time.
   bool WaitFor(const std::function<bool()>& done) {
     for (int i = 0; i < 200 && !done(); ++i) {
       Play("wait 0.05");
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return done();
   }
@@ -110,7 +112,9 @@ TEST_F(VeskLoginPlayTest, AVisitorLoginInTheDialogSignsThePlayerInAndTheUserCent
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   engine::UrlOpener::SetProgram(opener.string());
   Client::Ins->Login->OpenUserCenter();
-  for (int i = 0; i < 400 && !std::filesystem::exists(opened); ++i)
+  // The opener is a process of its own: wait for its file, however busy the machine, up to 20 s.
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       !std::filesystem::exists(opened) && std::chrono::steady_clock::now() < end;)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const std::string url = ReadAll(opened);
   ASSERT_TRUE(url.starts_with(services->BaseUrl() + "/user/my.html?data=")) << url;
