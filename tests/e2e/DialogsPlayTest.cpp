@@ -121,7 +121,10 @@ TEST_F(DialogsPlayTest, ReplayOnTheRoundEndStartsTheSameSizeOnTheSameScreen) {
 TEST_F(DialogsPlayTest, TheRoundEndTellsTheGameCentreTheDayWasReallyPlayed) {
   const auto validDays = [] {
     int count = 0;
-    for (const auto& record : *PelPlugin::PelGameCenter::PendingRecords()) {
+    // Held here: a range-for over `*PendingRecords()` would walk an array whose reference dies
+    // before the loop's first step.
+    const PelPlugin::Data::Json::JArrayRef records = PelPlugin::PelGameCenter::PendingRecords();
+    for (const auto& record : *records) {
       const PelPlugin::Data::Json::JObjectRef object = record->GetObject();
       if (object && (*object)["type"]->OptString() == "valid") ++count;
     }

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThreadCount.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,7 @@ void ExpectKilled(pid_t child) {
 
 TEST(PlayerPrefsDurability, ChangesSurviveAKillRightAfterTheyReturn) {
   support::TempDir dir;
+  ASSERT_EQ(support::ThreadsInThisProcess(), 1);
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
@@ -56,6 +58,7 @@ TEST(PlayerPrefsDurability, EveryCompletedWriteSurvivesAKillAtAnyMoment) {
   support::TempDir dir;
   int report[2];
   ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(support::ThreadsInThisProcess(), 1);
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThreadCount.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ TEST(PlayerPrefsFirstStart, FourCopiesStartingTogetherAllKeepTheirFirstWrites) {
     int gate[2];
     ASSERT_EQ(pipe(gate), 0);
     std::array<pid_t, kCopies> children{};
+    ASSERT_EQ(support::ThreadsInThisProcess(), 1);
     for (int copy = 0; copy < kCopies; ++copy) {
       const pid_t child = fork();
       ASSERT_NE(child, -1);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "foundation/json/JObject.h"
 #include "foundation/update/UpdateManager.h"
 #include "tests/foundation/update/UpdateManagerFixture.h"
@@ -148,22 +147,31 @@ class UpdateManagerDurabilityTest : public support::UpdateManagerFixture {
     EXPECT_LE(mismatched, 1) << text;
   }
 
-  support::RecordingUpdateListener listener_;
-};
-
-// Reports each finished step of the chain to the parent through a pipe.
-class ReportingListener : public support::RecordingUpdateListener {
- public:
-  explicit ReportingListener(int fd) : fd_(fd) {}
-  void OnPatchDownloadProgress(const std::string& name, float progress, std::int32_t current,
-                               std::int32_t total) override {
-    RecordingUpdateListener::OnPatchDownloadProgress(name, progress, current, total);
-    const char step = 's';
-    if (progress == 1.0f && write(fd_, &step, 1) != 1) _exit(4);
+  // Starts the update in a helper process that writes a byte to `reportFd` after each finished
+  // file (-1: no reports) and exits 0 when the update passed, 10 when a download failed; with
+  // `fileSizeLimit`, no file may grow beyond that many bytes there. The test process has threads
+  // of its own (the local server's), so a forked copy of it could inherit a lock one of them held
+  // and wait on it forever: the child does nothing but set its limit and start the helper.
+  pid_t StartUpdateChild(int reportFd, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    const std::string dataDir = (temp_ / "data").string();
+    const std::string settings = (temp_ / "settings.json").string();
+    const std::string url = server_.Url("/check");
+    const std::string versionCode = std::to_string(kVersionCode);
+    const std::string fd = std::to_string(reportFd);
+    const char* const argv[] = {BOMBCLEAR_UPDATE_CHILD, dataDir.c_str(), settings.c_str(), url.c_str(),
+                                versionCode.c_str(),    fd.c_str(),      nullptr};
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    const pid_t child = fork();
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(5);
+      execv(argv[0], const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    return child;
   }
 
- private:
-  int fd_;
+  support::RecordingUpdateListener listener_;
 };
 
 Files OldSet() {
@@ -206,21 +214,8 @@ TEST_F(UpdateManagerDurabilityTest, KillAtAnyMomentOfTheChainLeavesTheOldOrTheNe
 
     int report[2];
     ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
+    const pid_t child = StartUpdateChild(report[1]);
     ASSERT_NE(child, -1);
-    if (child == 0) {
-      close(report[0]);
-      engine::Log::SetQuiet(true);
-      ReportingListener listener(report[1]);
-      listener.downloadOnOffer = true;
-      UpdateManager::Ins().Init(kVersionCode);
-      UpdateManager::Ins().CheckUpdate(server_.Url("/check"), nullptr, &listener);
-      const bool ended = support::TickFramesUntil([&] {
-        return listener.Saw("OnPassUpdate") || listener.SawStart("OnPatchDownloadFail") ||
-               listener.SawStart("OnError");
-      });
-      _exit(ended && listener.Saw("OnPassUpdate") ? 0 : 3);
-    }
     close(report[1]);
     char step = 0;
     for (int seen = 0; seen < killAfterSteps && read(report[0], &step, 1) == 1; ++seen) {
@@ -289,21 +284,12 @@ TEST_F(UpdateManagerFullDiskTest, FullDiskLeavesTheOldFilesReadableAndListed) {
   } else {
     // No permission to mount: the same failure from a file size limit, in a child process, where
     // any write beyond 50 KB fails with EFBIG.
-    const pid_t child = fork();
+    const pid_t child = StartUpdateChild(-1, 50000);
     ASSERT_NE(child, -1);
-    if (child == 0) {
-      engine::Log::SetQuiet(true);
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{50000, 50000};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(5);
-      support::RecordingUpdateListener listener;
-      RunUpdate(listener);
-      _exit(listener.SawStart("OnPatchDownloadFail") ? 0 : 6);
-    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the update did not fail";
+    ASSERT_EQ(WEXITSTATUS(status), 10) << "the update did not fail";
   }
   if (realDisk) {
     ASSERT_FALSE(listener_.calls.empty());
