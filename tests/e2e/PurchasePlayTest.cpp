@@ -19,6 +19,7 @@
 #include "foundation/json/JObject.h"
 #include "foundation/storage/BuildSettings.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/FileText.h"
 #include "tools/service-double/ServiceDouble.h"
 
 namespace bombclear::e2e {
@@ -28,10 +29,7 @@ using PelPlugin::Client;
 using PelPlugin::Data::Json::JObject;
 using PelPlugin::Data::Json::JObjectRef;
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using support::ReadFile;
 
 class PurchasePlayTest : public GameFixture {
  protected:
@@ -40,7 +38,7 @@ class PurchasePlayTest : public GameFixture {
     ASSERT_TRUE(services->Start());
     // The build's settings with the game centre at the double.
     PelPlugin::BuildSettings::UseFile({});
-    const JObjectRef settings = JObject::Parse(ReadAll(PelPlugin::BuildSettings::File()));
+    const JObjectRef settings = JObject::Parse(ReadFile(PelPlugin::BuildSettings::File()));
     settings["Services"]->AsObject()->Add("GameCenter", services->BaseUrl());
     std::ofstream(files / "settings.json") << settings->ToString();
     // Handed out (and so replaced by []) to the paid-results request of the client's start.

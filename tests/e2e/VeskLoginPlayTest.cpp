@@ -19,6 +19,7 @@
 #include "foundation/storage/BuildSettings.h"
 #include "foundation/storage/SecureStorage.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/FileText.h"
 #include "tools/service-double/ServiceDouble.h"
 
 namespace bombclear::e2e {
@@ -30,10 +31,7 @@ using PelPlugin::VeskPassUI;
 using PelPlugin::Data::Json::JObject;
 using PelPlugin::Data::Json::JObjectRef;
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using support::ReadFile;
 
 class VeskLoginPlayTest : public GameFixture {
  protected:
@@ -42,7 +40,7 @@ class VeskLoginPlayTest : public GameFixture {
     ASSERT_TRUE(services->Start());
     // The build's settings with the publisher's accounts on and every service at the double.
     PelPlugin::BuildSettings::UseFile({});
-    const JObjectRef settings = JObject::Parse(ReadAll(PelPlugin::BuildSettings::File()));
+    const JObjectRef settings = JObject::Parse(ReadFile(PelPlugin::BuildSettings::File()));
     for (const char* service : {"GameCenter", "OpenPlatform", "UserCenter"})
       settings["Services"]->AsObject()->Add(service, services->BaseUrl());
     settings["NativeConfig"]->AsObject()->Add("UseVesk", true);
@@ -116,7 +114,7 @@ TEST_F(VeskLoginPlayTest, AVisitorLoginInTheDialogSignsThePlayerInAndTheUserCent
   for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
        !std::filesystem::exists(opened) && std::chrono::steady_clock::now() < end;)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const std::string url = ReadAll(opened);
+  const std::string url = ReadFile(opened);
   ASSERT_TRUE(url.starts_with(services->BaseUrl() + "/user/my.html?data=")) << url;
   httplib::Client browser("127.0.0.1", services->port());
   const auto page = browser.Get(url.substr(services->BaseUrl().size()));
@@ -135,7 +133,7 @@ TEST_F(VeskLoginPlayTest, AVisitorLoginInTheDialogSignsThePlayerInAndTheUserCent
   ASSERT_FALSE(password.empty());
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir.Path())) {
     if (!entry.is_regular_file()) continue;
-    const std::string content = ReadAll(entry.path());
+    const std::string content = ReadFile(entry.path());
     EXPECT_EQ(content.find(password), std::string::npos) << entry.path();
     EXPECT_EQ(content.find(VeskPassLogin::Token), std::string::npos) << entry.path();
   }

@@ -7,6 +7,7 @@
 #include "foundation/json/JArray.h"
 #include "foundation/json/JObject.h"
 #include "foundation/json/JToken.h"
+#include "tools/service-double/HtmlText.h"
 
 namespace servicedouble {
 namespace {
@@ -246,29 +247,6 @@ Reply UpdateCheck(DoubleStore& store, const Call& call) {
   return Result(SettingOr(store, "update", R"({"Type":0})"));
 }
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void GameCentreRoutes::Register(ServiceDouble& server) {
@@ -277,9 +255,8 @@ void GameCentreRoutes::Register(ServiceDouble& server) {
   server.Post("/api/update/check", [&store](const Call& call) { return UpdateCheck(store, call); });
   server.Get("/feedback", [](const Call& call) {
     const std::string body = "<!doctype html><title>Feedback</title><h1>Feedback</h1><p>app " +
-                             HtmlEscaped(call.Field("appId")) + ", device " +
-                             HtmlEscaped(call.Field("udid")) + ", account " + HtmlEscaped(call.Field("uid")) +
-                             "</p>";
+                             EscapeHtml(call.Field("appId")) + ", device " + EscapeHtml(call.Field("udid")) +
+                             ", account " + EscapeHtml(call.Field("uid")) + "</p>";
     return Reply{200, body, "text/html; charset=utf-8"};
   });
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/json/JObject.h"
 #include "tools/service-double/AdPicture.h"
+#include "tools/service-double/HtmlText.h"
 
 namespace servicedouble {
 namespace {
@@ -78,29 +79,6 @@ Reply Refusal(int code, const std::string& message) {
   answer->Add("code", code);
   answer->Add("msg", message);
   return Json(answer);
-}
-
-std::string EscapeHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 Reply Page(const std::string& title, const std::string& body) {
