@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/HelperThread.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -199,13 +200,12 @@ bool Font::Available() {
 void Font::Prepare() {
   State& s = S();
   if (Preparing().valid() || s.located || s.failed) return;
-  Preparing() = std::async(std::launch::async, [] {
+  Preparing() = HelperThread::Start([] {
     t_preparing = true;
     if (EnsureLocated()) {
       FontAt(kPreparedPixelSize, Weight::Regular);
       FontAt(kPreparedPixelSize, Weight::Bold);
     }
-    SDL_TLSCleanup();  // SDL keeps its error text per thread; this thread is not one of SDL's
   });
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "engine/render/HelperThread.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -35,10 +36,9 @@ void TextureFiles::Preload(const std::string& path) {
   if (Pending().contains(path) || Delivered().contains(path)) return;
   // The decoders' one-time set-up happens here, on the main thread, not in two threads at once.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  Pending()[path] = std::async(std::launch::async, [path] {
+  Pending()[path] = HelperThread::Start([path] {
     Decoded d;
     d.pixels = Texture2D::LoadFile(path, &d.error);
-    SDL_TLSCleanup();  // SDL keeps its error text per thread; this thread is not one of SDL's
     return d;
   });
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <future>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+// Start-up work that runs on a thread of its own while the main thread goes on (decoding the
+// atlas, opening the font). Every such thread starts here.
+//
+// SDL works out what the processor offers on first use, without a lock, and a thread that asks
+// while another is still working it out reads "nothing": if that thread is the main thread
+// decoding a clip, it finds no sample converter and the clip fails for the whole run. So the
+// answer is settled on the calling thread before the helper starts.
+class HelperThread {
+ public:
+  template <class Work>
+  static std::future<std::invoke_result_t<Work>> Start(Work work) {
+    SettleSdl();
+    return std::async(std::launch::async, [work = std::move(work)]() mutable {
+      const ThreadEnd end;
+      return work();
+    });
+  }
+
+ private:
+  // SDL keeps its error text per thread; a thread that is not one of SDL's drops it on the way out.
+  struct ThreadEnd {
+    ~ThreadEnd();
+  };
+  static void SettleSdl();
+};
+
+}  // namespace engine
