@@ -21,6 +21,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/MainLoop.h"
 #include "engine/render/Window.h"
+#include "foundation/storage/BuildSettings.h"
 
 namespace {
 
@@ -30,6 +31,15 @@ float WindowHeight() {
 
 int Run(bombclear::app::CommandLine line) {
   std::string error;
+  // Before anything reads a setting: the key assets, the service addresses and the plug-in's
+  // answers all come from this file.
+  if (line.settings) {
+    PelPlugin::BuildSettings::UseFile(*line.settings);
+    if (!PelPlugin::BuildSettings::IsUsable()) {
+      std::fprintf(stderr, "bombclear: --settings %s: not a readable JSON object\n", line.settings->c_str());
+      return 2;
+    }
+  }
   // A script first: a recorded one names the seed and the window it was made with, which the
   // command line may still override.
   std::optional<engine::Script> script;

@@ -49,6 +49,18 @@ JObjectRef Read(const std::filesystem::path& file) {
   }
 }
 
+// The settings of the file in use, read on the first lookup after the file was chosen.
+const JObjectRef& Loaded() {
+  State& state = TheState();
+  const std::filesystem::path file = BuildSettings::File();
+  if (!state.loaded || state.loadedFile != file) {
+    state.settings = Read(file);
+    state.loadedFile = file;
+    state.loaded = true;
+  }
+  return state.settings;
+}
+
 }  // namespace
 
 std::string_view BuildSettings::BuildName() {
@@ -67,16 +79,14 @@ void BuildSettings::UseFile(const std::filesystem::path& file) {
   state.loaded = false;  // read again, even the same file: its content may have changed
 }
 
+bool BuildSettings::IsUsable() {
+  return Loaded() != nullptr;
+}
+
 JTokenRef BuildSettings::Get(std::string_view name) {
-  State& state = TheState();
-  const std::filesystem::path file = File();
-  if (!state.loaded || state.loadedFile != file) {
-    state.settings = Read(file);
-    state.loadedFile = file;
-    state.loaded = true;
-  }
-  if (!state.settings) return Data::Json::Make<Data::Json::JNone>(std::string(name));
-  return (*state.settings)[name];
+  const JObjectRef& settings = Loaded();
+  if (!settings) return Data::Json::Make<Data::Json::JNone>(std::string(name));
+  return (*settings)[name];
 }
 
 }  // namespace PelPlugin

@@ -22,6 +22,8 @@ class BuildSettings {
   // tests with their own keys); an empty path goes back to the build's own file. The file is read
   // again on the next lookup.
   static void UseFile(const std::filesystem::path& file);
+  // Whether the file in use reads as a JSON object (it is read now, unless it was already).
+  static bool IsUsable();
 
   // The setting of that name; a JNone placeholder (with an error logged once per file) when the
   // file is missing or is not a JSON object, and a JNone when it has no such member.

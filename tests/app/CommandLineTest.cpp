@@ -7,10 +7,10 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   std::string error;
-  auto line =
-      CommandLine::Parse({"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10", "--script",
-                          "s.txt", "--screenshot", "out.png", "--window", "720x1280", "--buy", "2"},
-                         error);
+  auto line = CommandLine::Parse(
+      {"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10", "--script", "s.txt",
+       "--screenshot", "out.png", "--window", "720x1280", "--buy", "2", "--settings", "local-double.json"},
+      error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "/tmp/x");
   EXPECT_EQ(line->seed, 42u);
@@ -21,6 +21,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line->windowWidth, 720);
   EXPECT_EQ(line->windowHeight, 1280);
   EXPECT_EQ(line->buy, 2);
+  EXPECT_EQ(line->settings, "local-double.json");
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsWithAMessage) {
@@ -37,6 +38,7 @@ TEST(CommandLineTest, RejectsBadArgumentsWithAMessage) {
       {{"--window", "0x960"}, "--window needs a size"},
       {{"--data-dir"}, "--data-dir needs a directory"},
       {{"--buy"}, "--buy needs a product id"},
+      {{"--settings"}, "--settings needs a file"},
       {{"--buy", "gems"}, "--buy needs a product id, a whole number, not \"gems\""},
       {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
   };

@@ -1,9 +1,11 @@
 #include "tests/e2e/GameFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "board/Defines.h"
+#include "engine/assets/Resources.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -12,9 +14,27 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MainLoop.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/storage/BuildSettings.h"
 #include "screens/DifficultyBoard.h"
+#include "tests/support/FileText.h"
 
 namespace bombclear::e2e {
+
+std::filesystem::path WriteSettingsForDouble(
+    const std::filesystem::path& file, const std::string& baseUrl,
+    const std::function<void(const PelPlugin::Data::Json::JObjectRef& settings)>& adjust) {
+  using PelPlugin::Data::Json::JObject;
+  // The build's own file, whichever one the settings are read from now: its keys enciphered the
+  // packaged configuration.
+  const auto own = engine::Resources::ContentDirectory() / "Settings" /
+                   (std::string(PelPlugin::BuildSettings::BuildName()) + ".json");
+  const auto settings = JObject::Parse(support::ReadFile(own));
+  for (const char* service : {"GameCenter", "OpenPlatform", "UserCenter"})
+    settings["Services"]->AsObject()->Add(service, baseUrl);
+  if (adjust) adjust(settings);
+  std::ofstream(file) << settings->ToString();
+  return file;
+}
 
 void GameFixture::SetUp() {
   EngineFixture::SetUp();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,10 +12,18 @@
 #include "board/Element.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
+#include "foundation/json/JObject.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace bombclear::e2e {
+
+// The build's own settings with every web service (game centre, open platform, user centre) at the
+// service double's `baseUrl`, written to `file` for BuildSettings::UseFile or the program's
+// --settings; `adjust` changes more of them before they are written. Returns `file`.
+std::filesystem::path WriteSettingsForDouble(
+    const std::filesystem::path& file, const std::string& baseUrl,
+    const std::function<void(const PelPlugin::Data::Json::JObjectRef& settings)>& adjust = {});
 
 // The real game in a headless window: its start-up, its main scene from the content directory,
 // its event system, driven by automation scripts through the input path a player's fingers take.

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -16,34 +15,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "foundation/json/JObject.h"
 #include "foundation/storage/BuildSettings.h"
 #include "tests/e2e/GameFixture.h"
-#include "tests/support/FileText.h"
 #include "tools/service-double/ServiceDouble.h"
 
 namespace bombclear::e2e {
 namespace {
 
 using PelPlugin::Client;
-using PelPlugin::Data::Json::JObject;
-using PelPlugin::Data::Json::JObjectRef;
-
-using support::ReadFile;
 
 class PurchasePlayTest : public GameFixture {
  protected:
   void SetUp() override {
     services = servicedouble::MakeServiceDouble(files / "services.db");
     ASSERT_TRUE(services->Start());
-    // The build's settings with the game centre at the double.
-    PelPlugin::BuildSettings::UseFile({});
-    const JObjectRef settings = JObject::Parse(ReadFile(PelPlugin::BuildSettings::File()));
-    settings["Services"]->AsObject()->Add("GameCenter", services->BaseUrl());
-    std::ofstream(files / "settings.json") << settings->ToString();
     // Handed out (and so replaced by []) to the paid-results request of the client's start.
     services->store().SetSetting("payResults", R"([{"payload":["handed out at start"],"count":1}])");
-    PelPlugin::BuildSettings::UseFile(files / "settings.json");
+    // The build's settings with the services at the double.
+    PelPlugin::BuildSettings::UseFile(WriteSettingsForDouble(files / "settings.json", services->BaseUrl()));
     GameFixture::SetUp();
     if (HasFatalFailure()) return;
     engine::Log::SetSink(&PurchasePlayTest::Record, this);

@@ -28,7 +28,6 @@ namespace {
 using PelPlugin::Client;
 using PelPlugin::VeskPassLogin;
 using PelPlugin::VeskPassUI;
-using PelPlugin::Data::Json::JObject;
 using PelPlugin::Data::Json::JObjectRef;
 
 using support::ReadFile;
@@ -39,14 +38,11 @@ class VeskLoginPlayTest : public GameFixture {
     services = servicedouble::MakeServiceDouble(files / "services.db");
     ASSERT_TRUE(services->Start());
     // The build's settings with the publisher's accounts on and every service at the double.
-    PelPlugin::BuildSettings::UseFile({});
-    const JObjectRef settings = JObject::Parse(ReadFile(PelPlugin::BuildSettings::File()));
-    for (const char* service : {"GameCenter", "OpenPlatform", "UserCenter"})
-      settings["Services"]->AsObject()->Add(service, services->BaseUrl());
-    settings["NativeConfig"]->AsObject()->Add("UseVesk", true);
-    settings["NativeConfig"]->AsObject()->Add("VeskAppID", std::string("bombclear-desktop"));
-    std::ofstream(files / "settings.json") << settings->ToString();
-    PelPlugin::BuildSettings::UseFile(files / "settings.json");
+    PelPlugin::BuildSettings::UseFile(
+        WriteSettingsForDouble(files / "settings.json", services->BaseUrl(), [](const JObjectRef& settings) {
+          settings["NativeConfig"]->AsObject()->Add("UseVesk", true);
+          settings["NativeConfig"]->AsObject()->Add("VeskAppID", std::string("bombclear-desktop"));
+        }));
     // No Secret Service: the credentials go to the protected preferences, under the data directory.
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (files / "no-bus").string()).c_str(), 1);
     PelPlugin::Security::SecureStorage::Reset();

@@ -37,4 +37,12 @@ printf 'key escape\nwait 0.5\nkey escape\nwait 600\n' > "$work/quit.txt"
 grep -q 'Application: quit requested' "$work/quit/bombclear.log" || { echo "escape twice did not quit"; exit 1; }
 
 if "$bombclear" --frames nope 2>/dev/null; then echo "a bad argument was accepted"; exit 1; fi
+
+# Build settings of the run's own: a file that is not a JSON object stops the start.
+printf '{"Services": ' > "$work/cut-settings.json"
+if said=$("$bombclear" --headless --data-dir "$work/fresh" --frames 1 --settings "$work/cut-settings.json" 2>&1); then
+  echo "a settings file that is not JSON was accepted"; exit 1
+fi
+grep -qF -- "--settings $work/cut-settings.json: not a readable JSON object" <<<"$said" ||
+  { echo "a settings file that is not JSON: $said"; exit 1; }
 echo "bombclear starts, draws and plays scripts"

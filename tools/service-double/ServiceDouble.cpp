@@ -1,5 +1,7 @@
 #include "tools/service-double/ServiceDouble.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -23,6 +25,14 @@ ServiceDouble::ServiceDouble(const std::filesystem::path& database) : store_(dat
   // One request per connection: a client's idle keep-alive connection would otherwise hold a
   // server thread, and Stop, for seconds.
   server_.set_keep_alive_max_count(1);
+  // The library's default would share the port with another server already listening there
+  // (SO_REUSEPORT), splitting a game's requests between two doubles and two databases; a double
+  // started on a taken port must say so instead. SO_REUSEADDR still lets a restarted double take
+  // its port back at once.
+  server_.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   server_.Post("/double/fault", [this](const httplib::Request& request, httplib::Response& response) {
     const auto mode = Faults::ModeNamed(request.get_param_value("mode"));
     if (!mode) {

@@ -1,19 +1,22 @@
 // bombclear-service-double [--port N] [--host ADDRESS] [--db FILE]
 // Serves the local double of the web services until interrupted (SIGINT or SIGTERM). Prints one
 // line "listening on http://<host>:<port>" once it answers, so a script or a test can wait for it.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <string_view>
 
 #include "tools/service-double/ServiceDouble.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: bombclear-service-double [--port N] [--host ADDRESS] [--db FILE]\n");
+constexpr const char* kUsage = "usage: bombclear-service-double [--port N] [--host ADDRESS] [--db FILE]\n";
+
+// A bad command line: what is wrong, then the usage; status 2.
+int Refuse(const std::string& what) {
+  std::fprintf(stderr, "bombclear-service-double: %s\n%s", what.c_str(), kUsage);
   return 2;
 }
 
@@ -24,19 +27,25 @@ int main(int argc, char** argv) {
   int port = 8765;
   std::string database = "service-double.db";
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (i + 1 >= argc) return Usage();
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg != "--port" && arg != "--host" && arg != "--db") return Refuse("unknown option \"" + arg + "\"");
+    if (i + 1 >= argc) return Refuse(arg + " needs a value");
+    const std::string value = argv[++i];
     if (arg == "--port") {
       char* end = nullptr;
-      const long value = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || value < 0 || value > 65535) return Usage();
-      port = static_cast<int>(value);
+      errno = 0;
+      const long number = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || errno != 0 || number < 0 || number > 65535)
+        return Refuse("--port needs a port number from 0 to 65535, not \"" + value + "\"");
+      port = static_cast<int>(number);
     } else if (arg == "--host") {
-      host = argv[++i];
-    } else if (arg == "--db") {
-      database = argv[++i];
+      host = value;
     } else {
-      return Usage();
+      database = value;
     }
   }
 
