@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,11 +30,21 @@ namespace {
 constexpr size_t kSinkFlushSize = 64 * 1024;
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Bytes written as they are inside a string: 32..126 except '"' and '\'.
-constexpr std::array<bool, 256> kPlain = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 32; c <= 126; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
-  return plain;
+// What follows the backslash for each byte that a string cannot hold as it is: the letter of a
+// short escape, 'u' for a \u00XX unit, 'x' for the first byte of a non-ASCII character; 0 for the
+// bytes written unchanged (32..126 except '"' and '\\').
+constexpr std::array<char, 256> kEscapeLetter = [] {
+  std::array<char, 256> letters{};
+  for (int c = 0; c < 256; ++c)
+    letters[static_cast<size_t>(c)] = c < 32 || c == 127 ? 'u' : c > 127 ? 'x' : 0;
+  letters['"'] = '"';
+  letters['\\'] = '\\';
+  letters['\n'] = 'n';
+  letters['\r'] = 'r';
+  letters['\t'] = 't';
+  letters['\f'] = 'f';
+  letters['\b'] = 'b';
+  return letters;
 }();
 
 // Input bytes escaped per step, and the room their text needs: a byte gives at most six
@@ -53,97 +64,132 @@ char* PutUnitEscape(char* out, uint32_t unit) {
   return out + 6;
 }
 
+// The high bit of each byte of `word` that needs an escape: below 32, '"', '\\', 127 or non-ASCII.
+// A borrow may also mark a byte above a marked one, so only the lowest mark is exact.
+template <class Word>
+Word SpecialBytes(Word word) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101ULL);
+  Word special = ((word - kOnes * 0x20) & ~word) | word;
+  for (Word c : {Word{'"'}, Word{'\\'}, Word{0x7F}}) {
+    Word x = word ^ (kOnes * c);
+    special |= (x - kOnes) & ~x;
+  }
+  return special & (kOnes * 0x80);
+}
+
+// Index of the first byte whose high bit is set in a little-endian word (nonzero).
+template <class Word>
+size_t FirstMarked(Word marks) {
+  return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
+}
+
+template <class Word>
+Word Load(const unsigned char* p) {
+  Word word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+template <class Word>
+void Store(char* out, Word word) {
+  std::memcpy(out, &word, sizeof word);
+}
+
+// Copies the leading bytes of [p, p + left) that need no escape to `out` and gives their count.
+// Blocks are copied before they are tested, so it may store up to `left` bytes; those past the
+// count are written over by what follows. A text's last block is read to end at its last byte,
+// overlapping bytes already known to be plain, so no read goes past the text.
+inline size_t CopyPlain(char* out, const unsigned char* p, size_t left) {
+  if constexpr (std::endian::native == std::endian::little) {
+#if defined(__SSE2__)
+    if (left >= 16) {
+      // A signed comparison below 32 also catches every non-ASCII byte.
+      auto special = [](__m128i bytes) {
+        __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F))));
+        return static_cast<unsigned>(_mm_movemask_epi8(marks));
+      };
+      size_t done = 0;
+      for (; left - done >= 16; done += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
+        if (unsigned marks = special(bytes)) return done + static_cast<size_t>(__builtin_ctz(marks));
+      }
+      if (done == left) return left;
+      size_t last = left - 16;
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), bytes);
+      unsigned marks = special(bytes);
+      return marks ? last + static_cast<size_t>(__builtin_ctz(marks)) : left;
+    }
+#else
+    if (left >= 16) {
+      size_t done = 0;
+      for (; left - done >= 8; done += 8) {
+        auto word = Load<uint64_t>(p + done);
+        Store(out + done, word);
+        if (uint64_t marks = SpecialBytes(word)) return done + FirstMarked(marks);
+      }
+      if (done == left) return left;
+      size_t last = left - 8;
+      auto word = Load<uint64_t>(p + last);
+      Store(out + last, word);
+      uint64_t marks = SpecialBytes(word);
+      return marks ? last + FirstMarked(marks) : left;
+    }
+#endif
+    // Short texts (most member names) as two blocks that may overlap.
+    auto two_blocks = [&](auto block) -> size_t {
+      using Word = decltype(block);
+      size_t last = left - sizeof(Word);
+      auto first = Load<Word>(p), second = Load<Word>(p + last);
+      Store(out, first);
+      Store(out + last, second);
+      if (Word marks = SpecialBytes(first)) return FirstMarked(marks);
+      Word marks = SpecialBytes(second);
+      return marks ? last + FirstMarked(marks) : left;
+    };
+    if (left >= 8) return two_blocks(uint64_t{});
+    if (left >= 4) return two_blocks(uint32_t{});
+  }
+  size_t done = 0;
+  for (; done < left && kEscapeLetter[p[done]] == 0; ++done) out[done] = static_cast<char>(p[done]);
+  return done;
+}
+
 // Escapes the characters that begin in [p, stop) into `out`, which has EscapeRoom(stop - p); the
 // last one may read on up to `end`. Leaves p after it and gives the end of the text written.
 char* EscapeSome(char* out, const unsigned char*& p, const unsigned char* stop, const unsigned char* end) {
-  while (p < stop) {
-#if defined(__SSE2__)
-    // Sixteen plain bytes at a time where the vector unit allows: as the eight below. A signed
-    // comparison below 32 also catches every non-ASCII byte.
-    while (stop - p >= 16) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-      __m128i special = _mm_or_si128(
-          _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
-                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F))));
-      int mask = _mm_movemask_epi8(special);
-      if (mask != 0) {
-        int plain = __builtin_ctz(static_cast<unsigned>(mask));
-        p += plain;
-        out += plain;
-        break;
-      }
-      p += 16;
-      out += 16;
-    }
-#endif
-    // Eight plain bytes at a time: none below 32, none of '"', '\\', 127, none non-ASCII. They are
-    // copied before the test; on a special byte only the plain ones before it count.
-    while (stop - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      std::memcpy(out, &word, 8);
-      constexpr uint64_t kOnes = 0x0101010101010101ULL;
-      constexpr uint64_t kHighs = 0x8080808080808080ULL;
-      uint64_t special = ((word - kOnes * 0x20) & ~word) | word;
-      for (uint64_t c : {uint64_t{'"'}, uint64_t{'\\'}, uint64_t{0x7F}}) {
-        uint64_t x = word ^ (kOnes * c);
-        special |= (x - kOnes) & ~x;
-      }
-      if (special & kHighs) break;
-      p += 8;
-      out += 8;
-    }
-    while (p < stop && kPlain[*p]) *out++ = static_cast<char>(*p++);
-    if (p == stop) break;
-    unsigned char c = *p;
-    if (c < 0x80) {
+  while (true) {
+    size_t plain = CopyPlain(out, p, static_cast<size_t>(stop - p));
+    p += plain;
+    out += plain;
+    if (p == stop) return out;
+    char letter = kEscapeLetter[*p];
+    if (letter == 'u') {
+      out = PutUnitEscape(out, *p++);
+    } else if (letter != 'x') {
       ++p;
-      char escape = 0;
-      switch (c) {
-        case '"':
-          escape = '"';
-          break;
-        case '\\':
-          escape = '\\';
-          break;
-        case '\n':
-          escape = 'n';
-          break;
-        case '\r':
-          escape = 'r';
-          break;
-        case '\t':
-          escape = 't';
-          break;
-        case '\f':
-          escape = 'f';
-          break;
-        case '\b':
-          escape = 'b';
-          break;
-        default:
-          out = PutUnitEscape(out, c);
-          continue;
-      }
-      *out++ = '\\';
-      *out++ = escape;
-      continue;
-    }
-    // Text that forms no character is written as U+FFFD, a byte at a time.
-    Utf8Character character = DecodeUtf8(p, end);
-    p += character.length ? character.length : 1;
-    uint32_t code = character.code;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out = PutUnitEscape(out, 0xD800 + (code >> 10));
-      out = PutUnitEscape(out, 0xDC00 + (code & 0x3FF));
+      out[0] = '\\';
+      out[1] = letter;
+      out += 2;
     } else {
-      out = PutUnitEscape(out, code);
+      // Text that forms no character is written as U+FFFD, a byte at a time.
+      Utf8Character character = DecodeUtf8(p, end);
+      p += character.length ? character.length : 1;
+      uint32_t code = character.code;
+      if (code >= 0x10000) {
+        code -= 0x10000;
+        out = PutUnitEscape(out, 0xD800 + (code >> 10));
+        out = PutUnitEscape(out, 0xDC00 + (code & 0x3FF));
+      } else {
+        out = PutUnitEscape(out, code);
+      }
     }
+    if (p >= stop) return out;
   }
-  return out;
 }
 
 // Room for a written integer or floating-point number.

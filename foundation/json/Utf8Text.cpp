@@ -7,9 +7,6 @@ namespace PelPlugin::Data::Json {
 
 namespace {
 
-bool IsContinuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
 bool IsHigh(uint32_t code) {
   return code >= 0xD800 && code <= 0xDBFF;
 }
@@ -36,21 +33,6 @@ void AppendUtf8(std::string& out, uint32_t code) {
 }
 
 }  // namespace
-
-Utf8Character DecodeUtf8(const unsigned char* p, const unsigned char* end) {
-  unsigned char lead = *p;
-  auto available = static_cast<size_t>(end - p);
-  if (lead < 0x80) return {lead, 1};
-  if (lead >= 0xC2 && lead <= 0xDF && available >= 2 && IsContinuation(p[1]))
-    return {((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu), 2};
-  if (lead >= 0xE0 && lead <= 0xEF && available >= 3 && IsContinuation(p[1]) && IsContinuation(p[2]) &&
-      (lead != 0xE0 || p[1] >= 0xA0))
-    return {((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu), 3};
-  if (lead >= 0xF0 && lead <= 0xF4 && available >= 4 && IsContinuation(p[1]) && IsContinuation(p[2]) &&
-      IsContinuation(p[3]) && (lead != 0xF0 || p[1] >= 0x90) && (lead != 0xF4 || p[1] <= 0x8F))
-    return {((lead & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu), 4};
-  return {0xFFFD, 0};
-}
 
 bool IsNormalText(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());

@@ -137,6 +137,102 @@ TEST(JsonWriter, StringEscaping) {
   EXPECT_EQ(writer.ToString(), R"({"\u00E9\"":1})");
 }
 
+// Every place a text can need an escape: at its start, its end and each position between, in
+// texts shorter and longer than any block the writer tests at once, and around the piece size of
+// long texts. Written as a value and as a tree's element, the text is the filler with the escape
+// in place.
+TEST(JsonWriter, EscapesAtEveryPositionOfShortAndLongTexts) {
+  const std::pair<std::string, std::string> specials[] = {
+      {"\"", R"(\")"},
+      {"\\", R"(\\)"},
+      {"\n", R"(\n)"},
+      {"\x1F", R"(\u001F)"},
+      {"\x7F", R"(\u007F)"},
+      {"\xC3\xA9", R"(\u00E9)"},
+      {"\xE2\x9C\x94", R"(\u2714)"},
+      {"\xF0\x9F\x8E\xB2", R"(\uD83C\uDFB2)"},
+      {"\xFF", R"(\uFFFD)"},
+  };
+  const std::string filler_chars = "ab ~/z09AZ{}";
+  auto filler = [&](size_t length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += filler_chars[i % filler_chars.size()];
+    return text;
+  };
+  std::vector<size_t> lengths;
+  for (size_t length = 0; length <= 40; ++length) lengths.push_back(length);
+  for (size_t length = 4090; length <= 4100; ++length) lengths.push_back(length);
+  for (const auto& [special, escape] : specials) {
+    for (size_t length : lengths) {
+      std::string plain = filler(length);
+      for (size_t at = 0; at <= length; ++at) {
+        // In long texts: near either end and around the piece boundary.
+        bool near_edge = at <= 8 || at + 8 >= length || (at >= 4085 && at <= 4100);
+        if (length > 40 && !near_edge) continue;
+        std::string text = plain.substr(0, at) + special + plain.substr(at);
+        std::string expected = "\"" + plain.substr(0, at) + escape + plain.substr(at) + "\"";
+        SCOPED_TRACE(escape + " at " + std::to_string(at) + " of " + std::to_string(length));
+        ASSERT_EQ(Written(std::string_view(text)), expected);
+        JArrayRef array = Make<JArray>();
+        array->Add(text);
+        ASSERT_EQ(array->ToString(), "[" + expected + "]");
+      }
+    }
+  }
+  // Plain texts of every length are written unchanged.
+  for (size_t length : lengths) {
+    std::string plain = filler(length);
+    ASSERT_EQ(Written(std::string_view(plain)), "\"" + plain + "\"") << length;
+  }
+}
+
+// One tree holding each kind of text the writer produces, pinned byte for byte in both layouts.
+TEST(JsonWriter, TreeTextInBothLayouts) {
+  JTokenRef tree = JToken::Parse(R"({"text":"q\"b\\s/ \b\f\n\r\t\u0001\u001f\u007f end",)"
+                                 "\"raw\":\"\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80\","
+                                 R"("escaped":"\u00e9\ud83d\ude00\ud800",)"
+                                 R"("big":[9223372036854775807,-9223372036854775808,3000000000,-7],)"
+                                 R"("exp":[1e-5,3.4e38,1e300,3.33e-299,1.5e-7,12345678.0,-0.0,0.25],)"
+                                 R"("flags":[true,false,null],"empty":{},"none":[]})");
+  EXPECT_EQ(tree->ToString(), R"({"text":"q\"b\\s/ \b\f\n\r\t\u0001\u001F\u007F end",)"
+                              R"("raw":"\u00E9 \u4E2D \uD83D\uDE00",)"
+                              R"("escaped":"\u00E9\uD83D\uDE00\uD800",)"
+                              R"("big":[9223372036854775807,-9223372036854775808,3000000000,-7],)"
+                              R"("exp":[1E-05,3.4E+38,1E+300,3.33E-299,1.5E-07,1.234568E+07,-0.0,0.25],)"
+                              R"("flags":[true,false,null],"empty":{},"none":[]})");
+  EXPECT_EQ(tree->ToFormatString(),
+            "{\n"
+            "\t\"text\": \"q\\\"b\\\\s/ \\b\\f\\n\\r\\t\\u0001\\u001F\\u007F end\",\n"
+            "\t\"raw\": \"\\u00E9 \\u4E2D \\uD83D\\uDE00\",\n"
+            "\t\"escaped\": \"\\u00E9\\uD83D\\uDE00\\uD800\",\n"
+            "\t\"big\": [\n"
+            "\t\t9223372036854775807,\n"
+            "\t\t-9223372036854775808,\n"
+            "\t\t3000000000,\n"
+            "\t\t-7\n"
+            "\t],\n"
+            "\t\"exp\": [\n"
+            "\t\t1E-05,\n"
+            "\t\t3.4E+38,\n"
+            "\t\t1E+300,\n"
+            "\t\t3.33E-299,\n"
+            "\t\t1.5E-07,\n"
+            "\t\t1.234568E+07,\n"
+            "\t\t-0.0,\n"
+            "\t\t0.25\n"
+            "\t],\n"
+            "\t\"flags\": [\n"
+            "\t\ttrue,\n"
+            "\t\tfalse,\n"
+            "\t\tnull\n"
+            "\t],\n"
+            "\t\"empty\": {\n"
+            "\t},\n"
+            "\t\"none\": [\n"
+            "\t]\n"
+            "}");
+}
+
 TEST(JsonWriter, EscapedTextReadsBackTheSame) {
   std::string text = "tab\t quote\" \xE4\xB8\xAD \xF0\x9F\x98\x80 lone \xED\xA0\x80 ctl \x01";
   JArrayRef array = Make<JArray>();
