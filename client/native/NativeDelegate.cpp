@@ -2,22 +2,46 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "foundation/json/JToken.h"
 
 namespace PelPlugin {
 
 using Data::Json::JObject;
 using Data::Json::JObjectRef;
 
+namespace {
+
+// The plug-in's answer without an object (a cancelled purchase, restore or login, a service it does
+// not carry) is the JSON literal null. The reader takes only an object or an array at the top level,
+// so the literal is recognised before parsing.
+bool IsNullLiteral(std::string_view content) {
+  constexpr std::string_view kWhiteSpace = " \t\r\n";
+  const size_t first = content.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return false;
+  return content.substr(first, content.find_last_not_of(kWhiteSpace) - first + 1) == "null";
+}
+
+}  // namespace
+
 JObjectRef NativeDelegate::ParseContent(const std::string& content, const std::string& what) {
+  // No object, as the callers read failure; nothing went wrong, so nothing is logged.
+  if (IsNullLiteral(content)) return {};
+  Data::Json::JTokenRef token;
   try {
-    return JObject::Parse(content);
+    token = Data::Json::JToken::Parse(content);
   } catch (const std::exception& error) {
     engine::Log::Error("[NativeModule] ", what, " is not JSON (", error.what(),
                        "): ", content.substr(0, 200));
     return {};
   }
+  if (!token || !token->IsObject()) {
+    engine::Log::Error("[NativeModule] ", what, " is not a JSON object: ", content.substr(0, 200));
+    return {};
+  }
+  return token->AsObject();
 }
 
 void NativeDelegate::RegisterEvent(const std::string& evt, NativeEventListener cb) {

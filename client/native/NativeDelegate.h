@@ -33,8 +33,9 @@ class NativeDelegate {
   // Calls every listener of `evt` in registration order; listeners stay registered.
   void OnEvent(const std::string& evt, const std::string& content);
 
-  // The content as a JSON object, or an empty reference when it is not one (text that is not JSON
-  // at all is logged as an error).
+  // The content as a JSON object, or an empty reference when it is not one. The JSON null is the
+  // plug-in's quiet "no object" answer; any other content that is not an object is logged as an
+  // error.
   static Data::Json::JObjectRef ParseContent(const std::string& content, const std::string& what);
 
   std::map<std::string, std::vector<NativeEventListener>> evtList;

@@ -1,6 +1,7 @@
 #include "tests/client/ClientFixture.h"
 
 #include "engine/assets/DataDirectory.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,8 @@ namespace PelPlugin::test {
 
 void ClientFixture::SetUp() {
   EngineFixture::SetUp();
+  // The log goes where the game keeps it, so the directory's check for secrets reads it too.
+  engine::Log::SetFile(dataDir / "bombclear.log");
   engine::DataDirectory::Set(dataDir.Path());
   engine::PlayerPrefs::Open(dataDir / "prefs.db");
   NativeModule::UsePlugin(nullptr);

@@ -22,6 +22,7 @@
 #include "foundation/storage/BuildSettings.h"
 #include "screens/BackKeys.h"
 #include "tests/client/ClientFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace PelPlugin::test {
 namespace {
@@ -107,7 +108,9 @@ TEST_F(DesktopStoreTest, AnOrderWaitsForThePlayerAndConfirmingAnswersWithAnObjec
   EXPECT_EQ(Card("Order"), nullptr);
 }
 
+// A cancel is the player's choice, not a fault: it reaches the buyer as no object and logs no error.
 TEST_F(DesktopStoreTest, CancellingOrClosingTheCardAnswersAsACancelledPurchase) {
+  engine::LogCapture log;
   for (const char* control : {"Cancel", "Close"}) {
     answers.clear();
     Order(kOrder);
@@ -117,6 +120,13 @@ TEST_F(DesktopStoreTest, CancellingOrClosingTheCardAnswersAsACancelledPurchase) 
     EXPECT_EQ(answers, (std::vector<std::string>{"none"})) << control;
     EXPECT_EQ(Card("Order"), nullptr) << control;
   }
+  answers.clear();
+  Restore(kRestore);
+  Tick();
+  TapOn(Card("Restore/Card/Cancel"));
+  Tick();
+  EXPECT_EQ(answers, (std::vector<std::string>{"none"}));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
 }
 
 // The card covers the game: Escape cancels it and never reaches the game's back-key handling.

@@ -70,8 +70,18 @@ TEST_F(NativeModuleTest, EachAnswerReachesItsCallbackOnce) {
   EXPECT_TRUE(tables().cbList.empty());
 }
 
+// Every answer that is no object reaches its callback as no object. The JSON null is how the
+// plug-in says "no object" (a cancel), so only that one is quiet; anything else is logged.
 TEST_F(NativeModuleTest, AnAnswerThatIsNoObjectArrivesAsNoObject) {
-  for (const char* content : {"not json", "[1,2]", "", "null", "{\"a\":"}) {
+  const struct {
+    const char* content;
+    bool logged;
+  } cases[] = {
+      {"null", false}, {" null\n", false}, {"not json", true}, {"[1,2]", true},
+      {"", true},      {"\"text\"", true}, {"{\"a\":", true},  {"nul", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
     bool called = false;
     JObjectRef seen = JObject::Parse("{}");
     native().Login({}, [&](JObjectRef ret) {
@@ -79,9 +89,17 @@ TEST_F(NativeModuleTest, AnAnswerThatIsNoObjectArrivesAsNoObject) {
       seen = ret;
     });
     engine::LogCapture log;
-    plugin->Answer(tables().cbID, content);
-    EXPECT_TRUE(called) << content;
-    EXPECT_FALSE(seen) << content;
+    plugin->Answer(tables().cbID, c.content);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(seen);
+    if (c.logged) {
+      ASSERT_EQ(log.Errors().size(), 1u);
+      EXPECT_TRUE(log.Errors()[0].starts_with("[NativeModule] the answer to callback " +
+                                              std::to_string(tables().cbID)))
+          << log.Errors()[0];
+    } else {
+      EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    }
   }
 }
 

@@ -69,7 +69,8 @@ class VeskLoginPlayTest : public GameFixture {
     return done();
   }
 
-  support::TempDir files{"bombclear-vesk-e2e"};
+  // The double's store and the browser stand-in's page address; the game's own files are in dataDir.
+  support::TempDir files{"bombclear-vesk-e2e", support::TempDir::Contents::Peers};
   std::unique_ptr<servicedouble::ServiceDouble> services;
 };
 

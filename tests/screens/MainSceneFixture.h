@@ -33,6 +33,8 @@ class MainSceneFixture : public support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
+    // The log goes where the game keeps it, so the directory's check for secrets reads it too.
+    engine::Log::SetFile(dir / "bombclear.log");
     engine::Log::SetQuiet(true);
     engine::Screen::Reset();
     engine::Screen::SetSize(540, 960);

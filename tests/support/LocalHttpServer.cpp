@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/Secrets.h"
+
 namespace support {
 
 namespace {
@@ -128,6 +130,8 @@ void LocalHttpServer::Dispatch(const httplib::Request& request, httplib::Respons
     return;
   }
   handler(request, response);
+  // The passwords the client sent and the tokens this answer hands out must stay out of its files.
+  Secrets::NoteExchange(request, response);
 }
 
 LocalHttpServer::Handler LocalHttpServer::Reply(int status, std::string body, std::string contentType) {

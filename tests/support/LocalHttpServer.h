@@ -30,9 +30,10 @@ struct RecordedRequest {
 // A real HTTP server on 127.0.0.1 and an ephemeral port, answering on its own threads while a test
 // drives the code under test on the main thread. Routes are an exact method and path; they may be
 // set or replaced at any time, also while requests run. An unknown route answers 404 "no route".
-// Every request is recorded before its handler runs; form bodies (any size) are decoded into the
-// request's params alongside the query. Each connection serves one request. Slow handlers wake up when the
-// server stops, so destroying it never waits for them.
+// Every request is recorded before its handler runs, and the secrets of the exchange are noted after
+// it (Secrets.h); form bodies (any size) are decoded into the request's params alongside the query.
+// Each connection serves one request. Slow handlers wake up when the server stops, so destroying it
+// never waits for them.
 class LocalHttpServer {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;

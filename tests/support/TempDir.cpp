@@ -1,5 +1,7 @@
 #include "tests/support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <cerrno>
@@ -8,9 +10,11 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/Secrets.h"
+
 namespace support {
 
-TempDir::TempDir(std::string_view prefix) {
+TempDir::TempDir(std::string_view prefix, Contents contents) : contents_(contents) {
   // mkdtemp creates the directory atomically with a unique name, so two processes never share one.
   std::string pattern = (std::filesystem::temp_directory_path() / std::string(prefix)).string() + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -20,6 +24,9 @@ TempDir::TempDir(std::string_view prefix) {
 }
 
 TempDir::~TempDir() {
+  if (contents_ == Contents::Game) {
+    for (const std::string& leak : Secrets::FindIn(path_)) ADD_FAILURE() << leak;
+  }
   std::error_code ignored;  // a destructor must not throw; a leftover directory is harmless
   std::filesystem::remove_all(path_, ignored);
 }

@@ -40,7 +40,7 @@ class OpenPlatformRoutesTest : public ::testing::Test {
     return result ? result->body : "<transfer failed>";
   }
 
-  support::TempDir dir_{"open-platform"};
+  support::TempDir dir_{"open-platform", support::TempDir::Contents::Peers};
   std::unique_ptr<servicedouble::ServiceDouble> server_;
   servicedouble::OpenPlatformRoutes* routes_ = nullptr;
   std::unique_ptr<httplib::Client> client_;

@@ -100,9 +100,11 @@ OpenPlatformRoutes::OpenPlatformRoutes(const std::filesystem::path& database)
 void OpenPlatformRoutes::Register(ServiceDouble& server) {
   OpenPlatformStore& store = *store_;
 
-  // A signed-in answer: the account with a new session token.
+  // A signed-in answer: the account with a new session token. The tokens and the visitor passwords
+  // the double makes up begin with "dbltok" and "dblpw", so that a test finds them wherever they
+  // should not be (the game's log and files), also when the double runs as a program of its own.
   const auto signedIn = [&store](const Account& account) {
-    const std::string token = RandomText(32, "0123456789abcdef");
+    const std::string token = "dbltok" + RandomText(26, "0123456789abcdef");
     store.AddSession(token, account.id);
     JObjectRef data = Make<JObject>();
     data->Add("username", account.username);
@@ -126,9 +128,10 @@ void OpenPlatformRoutes::Register(ServiceDouble& server) {
     if (device.empty()) return Refusal(401, "device is empty");
     std::optional<Account> account = store.FindVisitor(appId, device);
     while (!account) {
-      account = store.AddAccount("guest_" + RandomText(8, "0123456789"),
-                                 RandomText(12, "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789"),
-                                 appId, device, true);
+      account = store.AddAccount(
+          "guest_" + RandomText(8, "0123456789"),
+          "dblpw" + RandomText(11, "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789"), appId, device,
+          true);
     }
     return signedIn(*account);
   });
