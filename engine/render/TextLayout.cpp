@@ -7,10 +7,39 @@ bool IsSpace(char32_t c) {
   return c == ' ' || c == '\t' || c == 0x3000;
 }
 
-// Scripts written without spaces between words: a line may break before or after any of them.
+// Korean letters: Korean puts spaces between its words, so a line breaks at those spaces as in
+// English, not between the syllables of a word.
+bool IsHangul(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xFFA0 && c <= 0xFFDC);
+}
+
+// Scripts written without spaces between words (Chinese, Japanese): a line may break before or after
+// any of their characters.
 bool BreaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+  if (IsHangul(c)) return false;
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Punctuation that must not end a line: it belongs with what follows.
+bool OpensPhrase(char32_t c) {
+  switch (c) {
+    case '(':
+    case '[':
+    case '{':
+    case 0x2018:
+    case 0x201C:
+    case 0x3008:
+    case 0x300A:
+    case 0x300C:
+    case 0x300E:
+    case 0x3010:
+    case 0xFF08:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Punctuation that must not begin a line.
@@ -106,8 +135,8 @@ std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wra
       previous = c;
       continue;
     }
-    if (wrap && at > line.begin && !ClosesPhrase(c) && (BreaksAnywhere(c) || BreaksAnywhere(previous)) &&
-        !IsSpace(previous)) {
+    if (wrap && at > line.begin && !ClosesPhrase(c) && !OpensPhrase(previous) &&
+        (BreaksAnywhere(c) || BreaksAnywhere(previous)) && !IsSpace(previous)) {
       breakEnd = at, breakWidth = line.width, breakResume = at;
       haveBreak = true;
     }

@@ -14,9 +14,10 @@ struct TextLine {
 };
 
 // Breaks UTF-8 text into lines. A newline always ends a line. With `wrap`, a line ends before it
-// would grow wider than `maxWidth`: after the last space that fits, or between two characters of
-// a script written without spaces (Chinese, Japanese, Korean), never before closing punctuation;
-// a word longer than the whole line is broken between characters. Spaces at a wrap are dropped.
+// would grow wider than `maxWidth`: after the last space that fits (Korean too breaks only at its
+// spaces), or between two characters of a script written without spaces (Chinese, Japanese), never
+// before closing punctuation nor after opening punctuation; a word longer than the whole line is
+// broken between characters. Spaces at a wrap are dropped.
 // `advance` gives a code point's width.
 std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap,
                                  const std::function<float(char32_t)>& advance);

@@ -31,8 +31,19 @@ TEST(TextLayout, BreaksLinesAtSpacesBetweenIdeographsAndInLongWords) {
       {"a word longer than the line", "abcdefgh", 30, {"abc", "def", "gh"}},
       {"between ideographs", "长按插旗子", 30, {"长按插", "旗子"}},
       {"no closing punctuation at a line start", "长按插，旗", 30, {"长按", "插，旗"}},
-      {"kana and hangul", "あいう한국", 20, {"あい", "う한", "국"}},
+      {"kana anywhere, a korean word whole", "あいう한국", 20, {"あい", "う", "한국"}},
       {"latin word beside ideographs", "点击OK键", 30, {"点击", "OK键"}},
+      {"korean at its spaces, not between syllables",
+       "깃발 도구로 바꾸거나 칸을 길게 누르면 지뢰를 표시할 수 있어요.",
+       270,
+       {"깃발 도구로 바꾸거나 칸을 길게 누르면 지뢰를", "표시할 수 있어요."}},
+      {"a korean word wider than the line",
+       "드래그해서 움직이세요",
+       30,
+       {"드래그", "해서", "움직이", "세요"}},
+      {"korean beside latin", "OK를 누르세요", 50, {"OK를", "누르세요"}},
+      {"no prolonged sound mark at a line start", "ユーザー", 30, {"ユー", "ザー"}},
+      {"no opening bracket at a line end", "密码（6", 30, {"密码", "（6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
