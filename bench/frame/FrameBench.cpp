@@ -1,7 +1,8 @@
 // bench_frame: what a frame of the largest board costs with SDL's software renderer under the
 // offscreen video driver, against the frame budget: unchanged (nothing recorded, nothing drawn),
-// recorded and drawn in full, panned by moving the content, and dragged by a finger on the board;
-// each split into the engine's frame, recording and drawing. Also the start-up in this process:
+// recorded and drawn in full, panned by moving the content, dragged by a finger on the board, and
+// the play clock's tick in a round left alone; each split into the engine's frame, recording and
+// drawing. Also the start-up in this process:
 // process start to the first frame presented, and the resident memory then.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   int frames = 600;
   if (argc > 1) frames = std::max(10, std::atoi(argv[1]));
 
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // the taps' sounds need no sound card
   engine::Window::Options options;
   options.headless = true;
   auto window = engine::Window::Open(options);
@@ -156,10 +158,14 @@ int main(int argc, char** argv) {
 
   engine::Transform& content = *board->contentTransform;
   // Runs `frames` frames, calling `change` with the frame's number before each.
-  const auto run = [&](const char* name, const std::function<void(int)>& change) {
+  // With `changedOnly`, only the frames whose picture changed count: a tenth as many (the wait for
+  // each is a second of frames), at most a minute of them.
+  const auto run = [&](const char* name, const std::function<void(int)>& change, bool changedOnly = false) {
     std::vector<FrameTimes> times;
-    const double cpu0 = CpuSeconds();
-    for (int i = 0; i < frames; ++i) {
+    double cpu = 0;
+    const int wanted = changedOnly ? std::max(10, frames / 10) : frames;
+    for (int i = 0; static_cast<int>(times.size()) < wanted && i < 3600 + frames; ++i) {
+      const double cpu0 = CpuSeconds();
       const double t0 = MonotonicSeconds();
       change(i);
       engine::Frame::Tick(1.0f / 60);
@@ -170,9 +176,15 @@ int main(int argc, char** argv) {
         renderer.Submit();
         renderer.Present();
       }
+      if (changedOnly && !changed) continue;
       times.push_back({t1 - t0, t2 - t1, MonotonicSeconds() - t2});
+      cpu += CpuSeconds() - cpu0;
     }
-    Print(name, times, CpuSeconds() - cpu0);
+    if (times.empty()) {
+      std::printf("%-30s no frame changed\n", name);
+      return;
+    }
+    Print(name, times, cpu);
   };
   run("unchanged frame", [](int) {});
   run("drawn frame (all recorded)", [&](int) { renderer.Invalidate(); });
@@ -189,6 +201,23 @@ int main(int argc, char** argv) {
     event.position = at;
     engine::Input::Feed(event);
   };
+  // A round in play with nothing touched: the play clock's second changes once a second, and
+  // only the frames that show it count. The round starts with a tap on a cell (a few cells are
+  // tried: the board may take the first tap after it opened as the end of a drag).
+  for (int tap = 0; tap < 3 && board->curRunState != bombclear::GameRunState::Runing; ++tap) {
+    const engine::Vector2 at = centre + engine::Vector2{-40.0f * tap, 30.0f * tap};
+    finger(engine::InputEvent::Type::PointerDown, at);
+    engine::Frame::Tick(1.0f / 60);
+    finger(engine::InputEvent::Type::PointerUp, at);
+    for (int i = 0; i < 60; ++i) engine::Frame::Tick(1.0f / 60);  // the opening and its tweens
+  }
+  if (board->curRunState != bombclear::GameRunState::Runing) {
+    std::printf("%-30s the round did not start\n", "clock tick frame");
+  } else {
+    run(
+        "clock tick frame (one second)", [](int) {}, true);
+  }
+
   run("dragging frame (finger on board)", [&](int i) {
     // Past the hundred pixels a cell waits for before it lets the board pan.
     const engine::Vector2 at = centre + engine::Vector2{150 * std::sin(i * 0.05f), 120 * std::sin(i * 0.07f)};

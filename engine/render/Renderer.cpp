@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/PictureChanges.h"
@@ -108,7 +109,11 @@ Renderer::Backend::~Backend() {
   if (surface != nullptr) SDL_FreeSurface(surface);
 }
 
-Renderer::Renderer(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
+Renderer::Renderer(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+  SDL_RendererInfo info{};
+  backend_->keepsTarget =
+      SDL_GetRendererInfo(backend_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::Wrap(std::unique_ptr<Backend> backend) {
@@ -283,7 +288,7 @@ bool Renderer::DrawResized(FileTexture& file, const Vertex* v, const int* indice
       {{x1, y0}, {uv.x + uv.width, uv.y + uv.height}, color},
       {{x1, y1}, {uv.x + uv.width, uv.y}, color},
   };
-  Emit(sdlTexture, 0, opaque, snapped, 4, kQuad, 6);
+  Emit(sdlTexture, 0, opaque, true, snapped, 4, kQuad, 6);
   return true;
 }
 
@@ -301,17 +306,21 @@ void Renderer::DrawTriangles(const TextureRef& texture, const Vertex* vertices, 
   }
   void* sdlTexture = TextureFor(texture, nullptr);
   if (sdlTexture == nullptr && !texture.empty()) return;  // a texture that cannot be had draws nothing
-  Emit(sdlTexture, texture.pixels != nullptr ? texture.pixels->revision() : 0, false, vertices, vertexCount,
-       indices, indexCount);
+  // Plain colour is filled pixel by pixel wherever a clip cuts it; a texture drawn here may be scaled.
+  const bool clipSafe = sdlTexture == nullptr;
+  Emit(sdlTexture, texture.pixels != nullptr ? texture.pixels->revision() : 0, false, clipSafe, vertices,
+       vertexCount, indices, indexCount);
 }
 
-void Renderer::Emit(void* sdlTexture, uint64_t revision, bool opaque, const Vertex* vertices, int vertexCount,
-                    const int* indices, int indexCount) {
+void Renderer::Emit(void* sdlTexture, uint64_t revision, bool opaque, bool clipSafe, const Vertex* vertices,
+                    int vertexCount, const int* indices, int indexCount) {
   auto& batches = frame_.batches;
   auto& recorded = frame_.vertices;
   if (batches.empty() || batches.back().texture != sdlTexture || batches.back().revision != revision ||
-      batches.back().opaque != opaque) {
-    batches.push_back({sdlTexture, revision, opaque, recorded.size(), 0, frame_.indices.size(), 0});
+      batches.back().opaque != opaque || batches.back().clipSafe != clipSafe) {
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    batches.push_back({sdlTexture, revision, opaque, clipSafe, recorded.size(), 0, frame_.indices.size(), 0,
+                       kNone, kNone, -kNone, -kNone});
   }
   Batch& batch = batches.back();
   const int batchBase = static_cast<int>(recorded.size() - batch.firstVertex);
@@ -319,8 +328,13 @@ void Renderer::Emit(void* sdlTexture, uint64_t revision, bool opaque, const Vert
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
     // Screen space has y up; SDL's has y down.
-    recorded.push_back({v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
-                        ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y});
+    const float x = v.position.x, y = h - v.position.y;
+    recorded.push_back(
+        {x, y, ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y});
+    batch.minX = std::min(batch.minX, x);
+    batch.maxX = std::max(batch.maxX, x);
+    batch.minY = std::min(batch.minY, y);
+    batch.maxY = std::max(batch.maxY, y);
   }
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] < 0 || indices[i] >= vertexCount) continue;
@@ -336,6 +350,68 @@ bool Renderer::RecordedFrame::SameAs(const RecordedFrame& other) const {
   return clear == other.clear && width == other.width && height == other.height && batches == other.batches &&
          indices == other.indices && vertices.size() == other.vertices.size() &&
          std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(RecordedVertex)) == 0;
+}
+
+bool Renderer::RecordedFrame::SameBatch(size_t i, const RecordedFrame& other, size_t j) const {
+  const Batch& a = batches[i];
+  const Batch& b = other.batches[j];
+  if (a.texture != b.texture || a.revision != b.revision || a.opaque != b.opaque ||
+      a.clipSafe != b.clipSafe || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
+    return false;
+  }
+  // Indices count from the batch's first vertex, so equal batches have equal indices wherever they sit.
+  return std::memcmp(vertices.data() + a.firstVertex, other.vertices.data() + b.firstVertex,
+                     a.vertexCount * sizeof(RecordedVertex)) == 0 &&
+         std::equal(indices.begin() + static_cast<std::ptrdiff_t>(a.firstIndex),
+                    indices.begin() + static_cast<std::ptrdiff_t>(a.firstIndex + a.indexCount),
+                    other.indices.begin() + static_cast<std::ptrdiff_t>(b.firstIndex));
+}
+
+PixelArea Renderer::RecordedFrame::BatchArea(size_t i) const {
+  const Batch& b = batches[i];
+  if (b.vertexCount == 0 || b.indexCount == 0) return {};
+  return PixelArea::Around(b.minX, b.minY, b.maxX, b.maxY);
+}
+
+PixelArea Renderer::ChangedArea() const {
+  const PixelArea whole{0, 0, frame_.width, frame_.height};
+  const RecordedFrame& was = submitted_;
+  const RecordedFrame& now = frame_;
+  if (!backend_->keepsTarget || !submittedValid_ || was.width != now.width || was.height != now.height ||
+      !(was.clear == now.clear)) {
+    return whole;
+  }
+  // Batches added, removed or changed sit between a run the two frames begin with and a run they
+  // end with. When as many batches sit there in each, they pair up one to one and only the pairs
+  // that differ count; otherwise every batch in between does.
+  const size_t n = was.batches.size(), m = now.batches.size();
+  size_t head = 0;
+  while (head < n && head < m && now.SameBatch(head, was, head)) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && now.SameBatch(m - 1 - tail, was, n - 1 - tail)) ++tail;
+  PixelArea changed;
+  if (n == m) {
+    for (size_t i = head; i < n - tail; ++i) {
+      if (!now.SameBatch(i, was, i)) changed = changed.United(was.BatchArea(i)).United(now.BatchArea(i));
+    }
+  } else {
+    for (size_t i = head; i < n - tail; ++i) changed = changed.United(was.BatchArea(i));
+    for (size_t j = head; j < m - tail; ++j) changed = changed.United(now.BatchArea(j));
+  }
+  // Every batch a clip could alter that reaches into the area is drawn whole; the area grows, and
+  // may reach more of them.
+  for (bool grown = !changed.empty(); grown;) {
+    grown = false;
+    for (size_t i = 0; i < m; ++i) {
+      if (now.batches[i].clipSafe) continue;
+      const PixelArea area = now.BatchArea(i);
+      if (area.Intersects(changed) && !changed.Contains(area)) {
+        changed = changed.United(area);
+        grown = true;
+      }
+    }
+  }
+  return changed.Intersected(whole);
 }
 
 bool Renderer::RecordCanvases(Color clear) {
@@ -404,15 +480,29 @@ bool Renderer::CoveredByFirstQuad() const {
 void Renderer::Submit() {
   static_assert(sizeof(RecordedVertex) == sizeof(SDL_Vertex));
   SDL_Renderer* r = backend_->renderer;
+  const PixelArea whole{0, 0, frame_.width, frame_.height};
+  const PixelArea area = ChangedArea();
+  const bool part = !area.empty() && area != whole;
+  if (part) {
+    const SDL_Rect clip{area.left, area.top, area.width(), area.height()};
+    SDL_RenderSetClipRect(r, &clip);
+  }
   const Color& clear = frame_.clear;
-  if (!CoveredByFirstQuad()) {
+  if (!area.empty() && !CoveredByFirstQuad()) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
-    SDL_RenderClear(r);
+    if (part) {
+      const SDL_Rect fill{area.left, area.top, area.width(), area.height()};
+      SDL_RenderFillRect(r, &fill);  // a clear would ignore the clip
+    } else {
+      SDL_RenderClear(r);
+    }
   }
   const auto* vertices = reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data());
-  for (const Batch& batch : frame_.batches) {
+  for (size_t i = 0; i < frame_.batches.size() && !area.empty(); ++i) {
+    const Batch& batch = frame_.batches[i];
     if (batch.indexCount == 0) continue;
+    if (part && !frame_.BatchArea(i).Intersects(area)) continue;
     auto* texture = static_cast<SDL_Texture*>(batch.texture);
     if (texture != nullptr)
       SDL_SetTextureBlendMode(texture, batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -420,6 +510,8 @@ void Renderer::Submit() {
                        static_cast<int>(batch.vertexCount), frame_.indices.data() + batch.firstIndex,
                        static_cast<int>(batch.indexCount));
   }
+  if (part) SDL_RenderSetClipRect(r, nullptr);
+  lastDrawn_ = area;
   submitted_.clear = frame_.clear;
   submitted_.width = frame_.width;
   submitted_.height = frame_.height;

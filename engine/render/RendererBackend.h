@@ -54,6 +54,9 @@ struct Renderer::Backend {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // the target of an offscreen renderer, owned
   bool ownsRenderer = true;
+  // The target holds its pixels from one frame to the next (the software renderer: memory), so a
+  // frame can be drawn over the last one in part. A GPU's back buffer is undefined after a present.
+  bool keepsTarget = false;
 
   std::unordered_map<std::string, FileTexture> files;  // entries stay (lastFile_ points at one)
   struct Upload {

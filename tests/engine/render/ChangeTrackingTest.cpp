@@ -87,8 +87,10 @@ class ChangeTrackingTest : public support::EngineFixture {
     GameObject* view = Box("View", canvas_, {30, -30}, {40, 40});
     view->GetComponent<Image>()->SetColor({0.2f, 0.2f, 0.2f, 1});
     GameObject* content = GameObject::Create("Content", view);
+    content_ = &content->transform();
     content->transform().SetSizeDelta({120, 120});
-    Box("Item", content, {0, 0}, {20, 20})->GetComponent<Image>()->SetColor({1, 0.5f, 0, 1});
+    item_ = Box("Item", content, {0, 0}, {20, 20})->GetComponent<Image>();
+    item_->SetColor({1, 0.5f, 0, 1});
     scroll_ = view->AddComponent<engine::ScrollRect>();
     scroll_->SetContent(&content->transform());
 
@@ -158,6 +160,8 @@ class ChangeTrackingTest : public support::EngineFixture {
   engine::Text* label_ = nullptr;
   CountingBox* counter_ = nullptr;
   engine::ScrollRect* scroll_ = nullptr;
+  engine::Transform* content_ = nullptr;
+  Image* item_ = nullptr;
   engine::Canvas* overlayCanvas_ = nullptr;
   std::shared_ptr<Texture2D> pixels_;
   GameObject* added_ = nullptr;
@@ -248,6 +252,139 @@ TEST_F(ChangeTrackingTest, EveryChangeShowsWhatAFullRecordShows) {
     ASSERT_TRUE(tracked && full);
     EXPECT_TRUE(SamePixels(*tracked, *full)) << "after the change of " << change.what;
   }
+}
+
+// The software renderer draws a frame that differs from the one on screen in part only inside the
+// area that changed; what it shows must still be what a full drawing shows, whatever lies in or
+// across that area: blended layers, a stretched or turned picture cut by its edge, a dialog.
+TEST_F(ChangeTrackingTest, PartialRedrawsShowWhatAFullDrawingShows) {
+  // A stretched picture (2 × 2 texels over 20 × 20 pixels, filtered) and a turned sprite, with a
+  // small marker that moves across each; a clock; a dialog of a dimmed screen and a panel.
+  auto stretched = std::make_shared<Texture2D>(2, 2);
+  stretched->SetPixel(0, 0, {1, 0, 0, 1});
+  stretched->SetPixel(1, 1, {0, 0, 1, 0.5f});
+  GameObject* raw = Box("Stretched", canvas_, {-35, -40}, {20, 20});
+  raw->GetComponent<Image>()->SetEnabled(false);
+  raw->AddComponent<engine::RawImage>()->SetTexture(stretched);
+  GameObject* turned = Box("Turned", canvas_, {-40, 45}, {24, 16});
+  turned->GetComponent<Image>()->SetSprite(whole_);
+  turned->transform().SetLocalRotation(20);
+  Image* marker = Box("Marker", canvas_, {-50, -40}, {3, 3})->GetComponent<Image>();
+  marker->SetColor({1, 1, 1, 0.7f});
+  auto* clock = GameObject::Create("Clock", canvas_)->AddComponent<engine::Text>();
+  clock->transform().SetSizeDelta({50, 20});
+  clock->transform().SetAnchoredPosition({30, 45});
+  clock->SetFontSize(14);
+  clock->SetText("0:41");
+  GameObject* dialog = GameObject::Create("Dialog", canvas_);
+  dialog->transform().SetAnchors({0, 0}, {1, 1});
+  dialog->transform().SetSizeDelta({0, 0});
+  dialog->AddComponent<Image>()->SetColor({0, 0, 0, 0.6f});
+  engine::Canvas* dialogCanvas = dialog->AddComponent<engine::Canvas>();
+  dialogCanvas->SetOverrideSorting(true);
+  dialogCanvas->SetSortingOrder(10);
+  Image* panel = Box("DialogPanel", dialog, {0, 0}, {50, 30})->GetComponent<Image>();
+  panel->SetSprite(quadrant_);
+  panel->SetType(Image::Type::Sliced);
+  dialog->SetActive(false);
+  Tick();
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool inPart;  // drawn in part, not over the whole target
+  };
+  const std::vector<Change> changes = {
+      {"board panned by a fraction of a pixel",
+       [&] {
+         content_->SetAnchoredPosition({3.4f, -2.6f});
+       },
+       true},
+      {"board panned on",
+       [&] {
+         content_->SetAnchoredPosition({-7.5f, 4.25f});
+       },
+       true},
+      {"board zoomed",
+       [&] {
+         content_->SetLocalScale({1.5f, 1.5f, 1});
+       },
+       true},
+      {"a cell of the panned, zoomed board",
+       [&] {
+         item_->SetColor({0, 0.5f, 1, 0.5f});
+       },
+       true},
+      {"board zoomed back",
+       [&] {
+         content_->SetLocalScale({1, 1, 1});
+       },
+       true},
+      {"clock tick", [&] { clock->SetText("0:42"); }, true},
+      {"marker over the edge of the stretched picture",
+       [&] {
+         marker->transform().SetAnchoredPosition({-44, -38});
+       },
+       true},
+      {"marker inside it",
+       [&] {
+         marker->transform().SetAnchoredPosition({-36, -41});
+       },
+       true},
+      {"marker over the turned sprite",
+       [&] {
+         marker->transform().SetAnchoredPosition({-33, 49});
+       },
+       true},
+      {"dialog opened", [&] { dialog->SetActive(true); }, false},
+      {"clock tick under the dialog", [&] { clock->SetText("0:43"); }, true},
+      {"board panned under the dialog",
+       [&] {
+         content_->SetAnchoredPosition({5, 5});
+       },
+       true},
+      {"dialog panel moved",
+       [&] {
+         panel->transform().SetAnchoredPosition({4.5f, -3});
+       },
+       true},
+      {"dialog closed", [&] { dialog->SetActive(false); }, false},
+  };
+  for (const Change& change : changes) {
+    TrackedFrame();
+    change.apply();
+    EXPECT_TRUE(TrackedFrame()) << change.what << ": the picture changed";
+    const engine::PixelArea drawn = tracked_->lastDrawnArea();
+    EXPECT_FALSE(drawn.empty()) << change.what;
+    EXPECT_EQ(drawn.width() < kSize || drawn.height() < kSize, change.inPart) << change.what;
+    auto tracked = tracked_->ReadFrame();
+    auto full = FullFrame();
+    ASSERT_TRUE(tracked && full);
+    EXPECT_TRUE(SamePixels(*tracked, *full)) << "after the change of " << change.what;
+  }
+}
+
+TEST_F(ChangeTrackingTest, OnlyWhatChangedIsDrawnAgain) {
+  TrackedFrame();
+  EXPECT_EQ(tracked_->lastDrawnArea(), (engine::PixelArea{0, 0, kSize, kSize}))
+      << "the first frame is drawn whole";
+
+  // The tile (30 × 20 centred 10, 10 from the panel's centre, the screen's) moves 40 to the left:
+  // its old and new places are drawn, in target pixels (y down), with the label they overlap (a
+  // texture drawn whole), and not much else.
+  tile_->transform().SetAnchoredPosition({-30, 10});
+  ASSERT_TRUE(TrackedFrame());
+  const engine::PixelArea drawn = tracked_->lastDrawnArea();
+  EXPECT_TRUE(drawn.Contains({55, 40, 85, 60})) << "where it was";
+  EXPECT_TRUE(drawn.Contains({15, 40, 45, 60})) << "where it is";
+  EXPECT_LT(drawn.width() * drawn.height(), kSize * kSize / 4);
+
+  // Submitting the frame the target shows draws nothing; a target invalidated is drawn whole.
+  tracked_->Submit();
+  EXPECT_TRUE(tracked_->lastDrawnArea().empty());
+  tracked_->Invalidate();
+  ASSERT_TRUE(TrackedFrame());
+  EXPECT_EQ(tracked_->lastDrawnArea(), (engine::PixelArea{0, 0, kSize, kSize}));
 }
 
 TEST_F(ChangeTrackingTest, ATweenIsFollowedFrameByFrame) {
