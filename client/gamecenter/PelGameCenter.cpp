@@ -175,8 +175,11 @@ void PelGameCenter::SetTodayValid() {
 }
 
 void PelGameCenter::AddLog(JObjectRef record) {
+  const std::string text = record->ToString();
   logList_.push_back(std::move(record));
   StoreQueue();
+  // After it is stored: a record the log names is one the queue held.
+  engine::Log::Info("[PelGameCenter] Record queued: ", text);
 }
 
 JArrayRef PelGameCenter::PendingRecords() {

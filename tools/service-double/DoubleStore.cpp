@@ -206,4 +206,13 @@ std::vector<std::string> DoubleStore::RequestParams(std::string_view action) con
   return out;
 }
 
+std::vector<std::string> DoubleStore::RequestParams(std::string_view action, std::string_view fault) const {
+  std::lock_guard lock(mutex_);
+  Statement select(db_, "SELECT params FROM requests WHERE action=? AND fault=? ORDER BY id");
+  select.Bind(1, action).Bind(2, fault);
+  std::vector<std::string> out;
+  while (select.Row()) out.push_back(select.Text(0));
+  return out;
+}
+
 }  // namespace servicedouble

@@ -60,8 +60,10 @@ class DoubleStore {
   std::int64_t RequestsWithFault(std::string_view action, std::string_view fault) const;
   // Reports that carried at least one record an earlier report had carried.
   std::int64_t RequestsRepeatingRecords() const;
-  // The parameters ("P" texts) of every request of that action, in arrival order.
+  // The parameters ("P" texts) of every request of that action, in arrival order; with a fault,
+  // only of the requests answered with it.
   std::vector<std::string> RequestParams(std::string_view action) const;
+  std::vector<std::string> RequestParams(std::string_view action, std::string_view fault) const;
 
  private:
   void Exec(const char* sql) const;
