@@ -207,13 +207,7 @@ char* PutNumber(char* out, T value) {
     std::memcpy(out, "null", 4);
     return out + 4;
   }
-  char* start = out;
-  out = WriteGeneral(out, value);
-  for (const char* c = start; c < out; ++c)
-    if (*c == '.' || *c == 'E') return out;
-  *out++ = '.';
-  *out++ = '0';
-  return out;
+  return WriteGeneral(out, value, WholeText::PointZero);
 }
 
 template <class I>

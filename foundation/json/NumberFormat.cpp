@@ -1,71 +1,138 @@
 #include "foundation/json/NumberFormat.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace PelPlugin::Data::Json {
 
 namespace {
 
-// Lays out the significant digits `digits` (no trailing zeros) of a value d.ddd x 10^exponent.
-char* Layout(char* p, bool negative, const char* digits, int count, int exponent, int precision) {
-  if (negative) *p++ = '-';
+// 10^0 .. 10^19.
+constexpr std::array<uint64_t, 20> kTenTo = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) p = std::exchange(power, power * 10);
+  return powers;
+}();
+
+// "00".."99", to write two digits at once.
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The significant digits of a value d.ddd x 10^exponent, in a buffer that holds '0' past them.
+struct Digits {
+  char text[32];
+  int count;  // without trailing zeros; at least 1
+  int exponent;
+};
+
+// Puts the `pairs` two-digit groups of `value` (the last group at the end) at `out`.
+void PutPairs(char* out, uint64_t value, int pairs) {
+  for (int i = pairs - 1; i >= 0; --i) {
+    std::memcpy(out + 2 * i, &kPairs[static_cast<size_t>(2 * (value % 100))], 2);
+    value /= 100;
+  }
+}
+
+// Fills `digits` from the `length` decimal digits of `value` (its first one nonzero).
+void SetDigits(Digits& digits, uint64_t value, int length, int exponent) {
+  std::memset(digits.text, '0', sizeof digits.text);
+  if (length % 2) {
+    digits.text[0] = static_cast<char>('0' + value / kTenTo[length - 1] % 10);
+    PutPairs(digits.text + 1, value, length / 2);
+  } else {
+    PutPairs(digits.text, value, length / 2);
+  }
+  int count = length;
+  while (count > 1 && digits.text[count - 1] == '0') --count;
+  digits.count = count;
+  digits.exponent = exponent;
+}
+
+// Lays out the digits of a value: plain notation when -5 < exponent < precision, else scientific.
+// Copies go by fixed blocks of 16, so `p` needs kGeneralTextMax of room.
+char* Layout(char* p, bool negative, const Digits& digits, int precision, WholeText whole) {
+  *p = '-';
+  p += negative;
+  int count = digits.count, exponent = digits.exponent;
   if (exponent > -5 && exponent < precision) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) *p++ = i < count ? digits[i] : '0';
+      // The whole part; its digits past the significant ones are the buffer's zeros.
+      std::memcpy(p, digits.text, 16);
+      p += exponent + 1;
       if (count > exponent + 1) {
         *p++ = '.';
-        for (int i = exponent + 1; i < count; ++i) *p++ = digits[i];
+        std::memcpy(p, digits.text + exponent + 1, 16);
+        p += count - exponent - 1;
+      } else if (whole == WholeText::PointZero) {
+        std::memcpy(p, ".0", 2);
+        p += 2;
       }
     } else {
-      *p++ = '0';
-      *p++ = '.';
-      for (int i = -1; i > exponent; --i) *p++ = '0';
-      for (int i = 0; i < count; ++i) *p++ = digits[i];
+      std::memcpy(p, "0.0000", 6);
+      p += 1 - exponent;
+      std::memcpy(p, digits.text, 16);
+      p += count;
     }
-  } else {
-    *p++ = digits[0];
-    if (count > 1) {
-      *p++ = '.';
-      for (int i = 1; i < count; ++i) *p++ = digits[i];
-    }
-    *p++ = 'E';
-    *p++ = exponent < 0 ? '-' : '+';
-    int magnitude = std::abs(exponent);
-    if (magnitude < 10) *p++ = '0';
-    p = std::to_chars(p, p + 3, magnitude).ptr;
+    return p;
   }
-  return p;
+  *p++ = digits.text[0];
+  if (count > 1) {
+    *p++ = '.';
+    std::memcpy(p, digits.text + 1, 16);
+    p += count - 1;
+  }
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  int magnitude = std::abs(exponent);
+  if (magnitude >= 100) {
+    *p++ = static_cast<char>('0' + magnitude / 100);
+    magnitude %= 100;
+  }
+  std::memcpy(p, &kPairs[static_cast<size_t>(2 * magnitude)], 2);
+  return p + 2;
 }
 
 // Seven significant digits of a float, by double arithmetic: the float is exact as a double, and
-// scaling by an exact power of ten rounds once, so the scaled value is within 1e-8 of the truth.
-// Gives false next to a rounding tie, or far out of range; the exact method then decides.
-bool QuickFloatDigits(float value, char* digits, int& count, int& exponent) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// its product with the double nearest a power of ten is within 3e-16 of the true scaled value,
+// relatively, so within 3e-9 once scaled to seven digits. Gives false next to a rounding tie; the
+// exact method then decides.
+bool QuickFloatDigits(float value, Digits& digits) {
+  static constexpr int kLowest = -34;
+  static constexpr double kPowers[] = {
+      1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20,
+      1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+      1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,
+      1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,
+      1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,
+      1e41,  1e42,  1e43,  1e44,  1e45,  1e46,  1e47,  1e48,  1e49,  1e50,  1e51,  1e52,  1e53,  1e54};
+  constexpr int kHighest = kLowest + static_cast<int>(std::size(kPowers)) - 1;
   double magnitude = std::fabs(static_cast<double>(value));
-  if (magnitude < 1e-15 || magnitude >= 1e28) return false;
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  int binary = static_cast<int>((bits >> 23) & 0xFF) - 127;  // value = 1.x * 2^binary (normal floats)
-  int decimal = (binary * 1233) >> 12;                       // floor(log10(2^binary)), may be one low
-  double scaled = 0;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    int shift = 6 - decimal;
-    if (shift > 22 || shift < -22) return false;
-    scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
-    if (scaled < 1e6) {
-      --decimal;
-    } else if (scaled >= 1e7) {
-      ++decimal;
-    } else {
-      break;
-    }
+  uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  int binary = static_cast<int>(bits >> 52) - 1023;  // magnitude = 1.x * 2^binary
+  int decimal = (binary * 1233) >> 12;               // floor(log10(magnitude)), or one off
+  auto scale = [&](int shift) {
+    return shift < kLowest || shift > kHighest ? 0.0 : magnitude * kPowers[shift - kLowest];
+  };
+  double scaled = scale(6 - decimal);
+  if (scaled >= 1e7) {
+    scaled = scale(6 - ++decimal);
+  } else if (scaled < 1e6) {
+    scaled = scale(6 - --decimal);
   }
   if (scaled < 1e6 || scaled >= 1e7) return false;
   auto whole = static_cast<uint32_t>(scaled);
@@ -76,13 +143,7 @@ bool QuickFloatDigits(float value, char* digits, int& count, int& exponent) {
     rounded = 1000000u;
     ++decimal;
   }
-  for (int i = 6; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + rounded % 10);
-    rounded /= 10;
-  }
-  count = 7;
-  while (count > 1 && digits[count - 1] == '0') --count;
-  exponent = decimal;
+  SetDigits(digits, rounded, 7, decimal);
   return true;
 }
 
@@ -90,27 +151,7 @@ bool QuickFloatDigits(float value, char* digits, int& count, int& exponent) {
 // value times 10^(14 - exponent) is a 128-bit product shifted right, and the bits shifted out give
 // the rounding exactly. Gives false on an exact tie (the rounding rule then is the exact method's)
 // or out of that range.
-bool QuickDoubleDigits(double value, char* digits, int& count, int& exponent) {
-  static constexpr uint64_t kPowers[] = {1ULL,
-                                         10ULL,
-                                         100ULL,
-                                         1000ULL,
-                                         10000ULL,
-                                         100000ULL,
-                                         1000000ULL,
-                                         10000000ULL,
-                                         100000000ULL,
-                                         1000000000ULL,
-                                         10000000000ULL,
-                                         100000000000ULL,
-                                         1000000000000ULL,
-                                         10000000000000ULL,
-                                         100000000000000ULL,
-                                         1000000000000000ULL,
-                                         10000000000000000ULL,
-                                         100000000000000000ULL,
-                                         1000000000000000000ULL,
-                                         10000000000000000000ULL};
+bool QuickDoubleDigits(double value, Digits& digits) {
   double magnitude = std::fabs(value);
   if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
   uint64_t bits;
@@ -124,7 +165,7 @@ bool QuickDoubleDigits(double value, char* digits, int& count, int& exponent) {
     int scale = 14 - decimal;
     // 10^22 * 2^53 < 2^127: the product fits.
     if (scale < 0 || scale > 22) return false;
-    Wide power = scale < 20 ? Wide{kPowers[scale]} : Wide{kPowers[19]} * kPowers[scale - 19];
+    Wide power = scale < 20 ? Wide{kTenTo[scale]} : Wide{kTenTo[19]} * kTenTo[scale - 19];
     Wide product = power * mantissa;
     auto whole = static_cast<uint64_t>(product >> shift);
     if (whole >= 1000000000000000ULL) {
@@ -140,63 +181,55 @@ bool QuickDoubleDigits(double value, char* digits, int& count, int& exponent) {
       rounded = 100000000000000ULL;
       ++decimal;
     }
-    for (int i = 14; i >= 0; --i) {
-      digits[i] = static_cast<char>('0' + rounded % 10);
-      rounded /= 10;
-    }
-    count = 15;
-    while (count > 1 && digits[count - 1] == '0') --count;
-    exponent = decimal;
+    SetDigits(digits, rounded, 15, decimal);
     return true;
   }
   return false;
 }
 
 template <class T>
-char* Write(char* out, T value, int precision) {
-  auto put = [&out](const char* text) {
-    size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    return out + length;
+char* Write(char* out, T value, int precision, WholeText whole) {
+  auto put = [&out](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   };
   if (std::isnan(value)) return put("NaN");
   if (std::isinf(value)) return put(value < 0 ? "-Infinity" : "Infinity");
-  if (value == 0) return put(std::signbit(value) ? "-0" : "0");
-  if constexpr (std::is_same_v<T, float>) {
-    char quick[8];
-    int count = 0, exponent = 0;
-    if (QuickFloatDigits(value, quick, count, exponent))
-      return Layout(out, value < 0, quick, count, exponent, precision);
-  } else {
-    char quick[16];
-    int count = 0, exponent = 0;
-    if (QuickDoubleDigits(value, quick, count, exponent))
-      return Layout(out, value < 0, quick, count, exponent, precision);
+  if (value == 0) {
+    std::string_view zero = whole == WholeText::PointZero ? "-0.0" : "-0";
+    return put(std::signbit(value) ? zero : zero.substr(1));
   }
+  Digits digits;
+  bool quick;
+  if constexpr (std::is_same_v<T, float>)
+    quick = QuickFloatDigits(value, digits);
+  else
+    quick = QuickDoubleDigits(value, digits);
+  if (quick) return Layout(out, value < 0, digits, precision, whole);
   // Correctly rounded digits of the exact binary value: "d.ddddddde+XX".
   char sci[48];
   auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, precision - 1);
   const char* p = sci;
   bool negative = *p == '-';
   if (negative) ++p;
-  char digits[24];
+  std::memset(digits.text, '0', sizeof digits.text);
   int count = 0;
   for (; *p != 'e'; ++p) {
-    if (*p != '.') digits[count++] = *p;
+    if (*p != '.') digits.text[count++] = *p;
   }
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), result.ptr, exponent);
-  while (count > 1 && digits[count - 1] == '0') --count;
-  return Layout(out, negative, digits, count, exponent, precision);
+  while (count > 1 && digits.text[count - 1] == '0') --count;
+  digits.count = count;
+  std::from_chars(p + 1 + (p[1] == '+'), result.ptr, digits.exponent);
+  return Layout(out, negative, digits, precision, whole);
 }
 
 }  // namespace
 
-char* WriteGeneral(char* out, float value) {
-  return Write(out, value, 7);
+char* WriteGeneral(char* out, float value, WholeText whole) {
+  return Write(out, value, 7, whole);
 }
-char* WriteGeneral(char* out, double value) {
-  return Write(out, value, 15);
+char* WriteGeneral(char* out, double value, WholeText whole) {
+  return Write(out, value, 15, whole);
 }
 
 void AppendGeneral(std::string& out, float value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace PelPlugin::Data::Json {
@@ -11,10 +12,15 @@ namespace PelPlugin::Data::Json {
 void AppendGeneral(std::string& out, float value);
 void AppendGeneral(std::string& out, double value);
 
-// The same text written at `out`, which has room for kGeneralTextMax characters; gives its end.
-constexpr size_t kGeneralTextMax = 32;
-char* WriteGeneral(char* out, float value);
-char* WriteGeneral(char* out, double value);
+// How the text of a whole number ends: as the general format has it ("100"), or with ".0" added
+// ("100.0"), which is how the JSON writer marks a floating-point number.
+enum class WholeText { Plain, PointZero };
+
+// The same text written at `out`, which has room for kGeneralTextMax characters (more than the
+// text takes: the digits are copied in fixed blocks); gives its end.
+constexpr size_t kGeneralTextMax = 48;
+char* WriteGeneral(char* out, float value, WholeText whole = WholeText::Plain);
+char* WriteGeneral(char* out, double value, WholeText whole = WholeText::Plain);
 
 template <class T>
 std::string GeneralText(T value) {

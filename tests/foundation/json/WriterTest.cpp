@@ -81,6 +81,23 @@ TEST(JsonWriter, DoubleDigitsAreCorrectlyRounded) {
   }
 }
 
+// Seven float digits by double arithmetic, by the exact method next to a tie: both must round the
+// exact binary value, over the whole float range, subnormals included.
+TEST(JsonWriter, FloatDigitsAreCorrectlyRounded) {
+  std::mt19937 random(7);
+  for (int i = 0; i < 1000000; ++i) {
+    uint32_t bits = static_cast<uint32_t>(random());
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value) || value == 0) continue;
+    char reference[40];
+    std::snprintf(reference, sizeof reference, "%.6e", static_cast<double>(value));
+    std::string ours = GeneralText(value);
+    ASSERT_EQ(std::strtod(ours.c_str(), nullptr), std::strtod(reference, nullptr))
+        << reference << " " << ours;
+  }
+}
+
 TEST(JsonWriter, FloatFormat) {
   const std::pair<float, std::string> cases[] = {
       {0.1f, "0.1"},
