@@ -273,6 +273,59 @@ class TextChunk {
   char* const end_ = buffer_ + kSize;
 };
 
+// Member names as written, kept by the address of their text: a parsed document holds each
+// distinct name once, and its objects repeat the same few, so each name is escaped once per tree
+// instead of once per member. A tree cannot change while it is written, so within one write an
+// address stands for one text throughout.
+class NameTexts {
+ public:
+  // `name` quoted and escaped, then ':', with `comma` (if any) ahead of it.
+  void Put(TextChunk& chunk, std::string_view name, char comma) {
+    if (name.size() > kLongestName) {
+      if (comma) chunk.Put(comma);
+      chunk.PutEscaped(name, 0, ':');
+      return;
+    }
+    char* out = chunk.Room(EscapeRoom(kLongestName) + 4);
+    *out = comma;
+    out += comma != 0;
+    auto address = reinterpret_cast<uintptr_t>(name.data());
+    Slot& slot = slots_[(address >> 4 ^ address >> 12) % kSlots];
+    if (slot.name == name.data() && slot.size == name.size()) {
+      std::memcpy(out, slot.text, sizeof slot.text);
+      chunk.Commit(out + slot.length);
+      return;
+    }
+    char* begin = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    const auto* end = p + name.size();
+    *out++ = '"';
+    out = EscapeSome(out, p, end, end);
+    *out++ = '"';
+    *out++ = ':';
+    chunk.Commit(out);
+    auto length = static_cast<size_t>(out - begin);
+    if (length > sizeof slot.text) return;
+    slot.name = name.data();
+    slot.size = static_cast<uint8_t>(name.size());
+    slot.length = static_cast<uint8_t>(length);
+    std::memcpy(slot.text, begin, length);
+  }
+  // Forgets every name (when code outside the writer has run and may have changed the tree).
+  void Clear() { slots_ = {}; }
+
+ private:
+  static constexpr size_t kSlots = 256;
+  static constexpr size_t kLongestName = 18;  // kept only when the written text fits a slot
+  struct Slot {
+    const char* name = nullptr;
+    uint8_t size = 0;
+    uint8_t length = 0;
+    char text[22] = {};
+  };
+  std::array<Slot, kSlots> slots_{};
+};
+
 }  // namespace
 
 JsonWriter::JsonWriter() : out_(&own_) {
@@ -518,6 +571,7 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
   DoValidation(Condition::NotAProperty);
   PutNewline();
   TextChunk chunk(*out_);
+  NameTexts names;
   // A scalar of the model's own kinds is written here; any other goes through its Write, inside a
   // context of its own so that the writer adds nothing around it. The kinds are told apart by the
   // identity of their type descriptions (a name comparison costs more than the writing); should a
@@ -552,6 +606,7 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
       contexts_.push_back(context);
       item->Write(*this);
       contexts_.pop_back();
+      names.Clear();
       return;
     }
     chunk.Commit(out);
@@ -598,7 +653,7 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
       const JObjectMember& member = frame.members[position];
       // Trees are far larger than the caches: ask for the next token while this one is written.
       if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Get());
-      chunk.PutEscaped(member.key, comma, ':');
+      names.Put(chunk, member.key, comma);
       item = member.value.Get();
     } else {
       if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Get());

@@ -418,6 +418,38 @@ TEST(JsonWriter, CompactTreeMatchesEventByEventWriting) {
   EXPECT_EQ(MessageOf([&] { writer.Write(int32_t{2}); }), "A complete JSON symbol has already been written");
 }
 
+// Member names repeat across a document's objects: parsed ones share one text, names added in code
+// each have their own, and some are too long or escape to too much text to be kept aside. Every
+// one must be written as itself wherever it comes back.
+TEST(JsonWriter, RepeatedMemberNames) {
+  JArrayRef root = JArray::Parse(R"([{"id":1,"xy":2,"":3},{"id":4,"xy":5,"":6},)"
+                                 R"({"a_name_longer_than_eighteen":7},{"a_name_longer_than_eighteen":8}])");
+  ASSERT_TRUE(root);
+  JObjectRef built = Make<JObject>();
+  built->Add("id", JToken::Create(9));
+  built->Add("\x01\x02\x03\x04\x05", JToken::Create(10));
+  built->Add("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", JToken::Create(11));
+  root->Add(built);
+  root->Add(built);
+  // Enough names of one length that several share a place in any small table.
+  JObjectRef many = Make<JObject>();
+  std::string many_text = "{";
+  for (int i = 0; i < 600; ++i) {
+    std::string name = {static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26)};
+    many->Add(name, JToken::Create(i));
+    many_text += (i ? ",\"" : "\"") + name + "\":" + std::to_string(i);
+  }
+  many_text += "}";
+  root->Add(many);
+  root->Add(many);
+  EXPECT_EQ(root->ToString(),
+            R"([{"id":1,"xy":2,"":3},{"id":4,"xy":5,"":6},)"
+            R"({"a_name_longer_than_eighteen":7},{"a_name_longer_than_eighteen":8},)"
+            R"({"id":9,"\u0001\u0002\u0003\u0004\u0005":10,"\u00E9\u00E9\u00E9\u00E9":11},)"
+            R"({"id":9,"\u0001\u0002\u0003\u0004\u0005":10,"\u00E9\u00E9\u00E9\u00E9":11},)" +
+                many_text + "," + many_text + "]");
+}
+
 // Large trees of every kind, with texts longer than the writer's pieces, escapes and broken UTF-8,
 // written whole (to a string and to a stream) and event by event.
 TEST(JsonWriter, LargeRandomTreesWriteAsEventByEvent) {
