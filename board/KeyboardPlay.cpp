@@ -20,24 +20,24 @@ using engine::Key;
 
 enum class Action { None, Up, Down, Left, Right, Dig, Flag, ZoomIn, ZoomOut, ZoomReset };
 
-// The first board key pressed this frame.
+// The first board key pressed this frame. A cursor key held down goes on moving the cursor at the
+// keyboard's repeat rate; the other keys act once per press.
 Action Pressed(bool returnTaken) {
   struct Binding {
     Key key;
     Action action;
+    bool repeats = false;
   };
   static constexpr Binding kBindings[] = {
-      {Key::Up, Action::Up},         {Key::W, Action::Up},
-      {Key::Down, Action::Down},     {Key::S, Action::Down},
-      {Key::Left, Action::Left},     {Key::A, Action::Left},
-      {Key::Right, Action::Right},   {Key::D, Action::Right},
-      {Key::Space, Action::Dig},     {Key::Return, Action::Dig},
-      {Key::F, Action::Flag},        {Key::Plus, Action::ZoomIn},
-      {Key::Minus, Action::ZoomOut}, {Key::Digit0, Action::ZoomReset},
+      {Key::Up, Action::Up, true},       {Key::W, Action::Up, true},       {Key::Down, Action::Down, true},
+      {Key::S, Action::Down, true},      {Key::Left, Action::Left, true},  {Key::A, Action::Left, true},
+      {Key::Right, Action::Right, true}, {Key::D, Action::Right, true},    {Key::Space, Action::Dig},
+      {Key::Return, Action::Dig},        {Key::F, Action::Flag},           {Key::Plus, Action::ZoomIn},
+      {Key::Minus, Action::ZoomOut},     {Key::Digit0, Action::ZoomReset},
   };
   for (const Binding& b : kBindings) {
     if (b.key == Key::Return && returnTaken) continue;
-    if (Input::GetKeyDown(b.key)) return b.action;
+    if (b.repeats ? Input::GetKeyRepeat(b.key) : Input::GetKeyDown(b.key)) return b.action;
   }
   return Action::None;
 }

@@ -157,13 +157,14 @@ void ReadHeader(const std::string& line, Script& script) {
 
 std::string ParseStep(const std::vector<std::string>& words, ScriptStep& step) {
   const std::string& verb = words[0];
-  if (verb == "key" || verb == "keydown" || verb == "keyup") {
+  if (verb == "key" || verb == "keydown" || verb == "keyup" || verb == "keyrepeat") {
     if (words.size() != 2) return "usage: " + verb + " NAME";
     auto key = Script::KeyNamed(words[1]);
     if (!key) return "unknown key \"" + words[1] + "\"";
     step.kind = verb == "key"       ? ScriptStep::Kind::Key
                 : verb == "keydown" ? ScriptStep::Kind::KeyDown
-                                    : ScriptStep::Kind::KeyUp;
+                : verb == "keyup"   ? ScriptStep::Kind::KeyUp
+                                    : ScriptStep::Kind::KeyRepeat;
     step.key = *key;
     return {};
   }

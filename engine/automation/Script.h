@@ -33,6 +33,7 @@ struct ScriptStep {
     ButtonUp,
     KeyDown,
     KeyUp,
+    KeyRepeat,
     Resize
   };
   Kind kind = Kind::Wait;

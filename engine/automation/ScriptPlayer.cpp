@@ -88,6 +88,14 @@ bool ScriptPlayer::Begin(const ScriptStep& step) {
       feed_(down);
       return step.kind == ScriptStep::Kind::KeyDown;
     }
+    case ScriptStep::Kind::KeyRepeat: {
+      InputEvent again;
+      again.type = InputEvent::Type::KeyDown;
+      again.key = step.key;
+      again.repeat = true;
+      feed_(again);
+      return true;
+    }
     case ScriptStep::Kind::KeyUp: {
       InputEvent up;
       up.type = InputEvent::Type::KeyUp;

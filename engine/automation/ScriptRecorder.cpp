@@ -95,7 +95,8 @@ std::string ScriptRecorder::StepOf(const InputEvent& e, float height) {
     case InputEvent::Type::KeyUp: {
       const char* name = Script::KeyName(e.key);
       if (*name == '\0') return {};  // a key the game does not read
-      return std::string(e.type == InputEvent::Type::KeyDown ? "keydown " : "keyup ") + name;
+      if (e.type == InputEvent::Type::KeyUp) return std::string("keyup ") + name;
+      return std::string(e.repeat ? "keyrepeat " : "keydown ") + name;
     }
     case InputEvent::Type::Text:
       return "text " + Quoted(e.text);

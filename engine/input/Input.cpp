@@ -17,6 +17,7 @@ struct TouchRecord {
 
 struct KeyState {
   bool held = false, down = false, up = false;
+  bool repeated = false;  // pressed or auto-repeated this frame (keys only)
 };
 
 // The right and middle buttons: pointer 0 carries only the left one. Each counts as its own
@@ -71,12 +72,16 @@ KeyState* KeyOf(Key key) {
   return index < kKeyCount ? &S().keys[index] : nullptr;
 }
 
-void PressKey(Key key, bool down) {
+void PressKey(Key key, bool down, bool repeat) {
   KeyState* k = KeyOf(key);
   if (k == nullptr) return;
-  if (down && !k->held) {
+  if (down && repeat) {
+    // Only a key seen going down repeats: a repeat is never taken for a press.
+    if (k->held) k->repeated = true;
+  } else if (down && !k->held) {
     k->held = true;
     k->down = true;
+    k->repeated = true;
   } else if (!down && k->held) {
     k->held = false;
     k->up = true;
@@ -152,8 +157,8 @@ bool Apply(const InputEvent& e, std::vector<int>& changed) {
     case InputEvent::Type::KeyDown:
     case InputEvent::Type::KeyUp: {
       const bool down = e.type == InputEvent::Type::KeyDown;
-      PressKey(e.key, down);
-      if (e.key == Key::Back) PressKey(Key::Escape, down);
+      PressKey(e.key, down, e.repeat);
+      if (e.key == Key::Back) PressKey(Key::Escape, down, e.repeat);
       break;
     }
     case InputEvent::Type::Text:
@@ -183,7 +188,7 @@ void Input::BeginFrame() {
   }
   for (KeyState& b : s.buttons) b.down = b.up = false;
   s.wheel = 0;
-  for (KeyState& k : s.keys) k.down = k.up = false;
+  for (KeyState& k : s.keys) k.down = k.up = k.repeated = false;
   s.text.clear();
   s.pointerEvent = false;
 
@@ -254,6 +259,10 @@ bool Input::GetKeyDown(Key key) {
 }
 bool Input::GetKeyUp(Key key) {
   return GetKeyUp(key, nullptr);
+}
+bool Input::GetKeyRepeat(Key key) {
+  const KeyState* k = KeyFor(key, nullptr);
+  return k != nullptr && k->repeated;
 }
 bool Input::GetKeyDown(Key key, const void* reader) {
   const KeyState* k = KeyFor(key, reader);

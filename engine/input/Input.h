@@ -56,6 +56,10 @@ class Input {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
+  // Pressed this frame, or sent again this frame by the keyboard's auto-repeat while held down: what
+  // keys that move something step by step read (a cursor, a caret). Keys that act once (dig, flag,
+  // confirm) read GetKeyDown, so holding them acts once.
+  static bool GetKeyRepeat(Key key);
   // Whether this frame applied any pointer event (a move, press or release of a finger or of a
   // mouse button, or a wheel turn): what hides the keyboard's marks.
   static bool pointerEventThisFrame();

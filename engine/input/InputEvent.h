@@ -87,7 +87,8 @@ struct InputEvent {
   Vector2 position;
   float wheel = 0;  // Wheel: steps, positive away from the player
   Key key = Key::Unknown;
-  std::string text;  // Text: UTF-8
+  bool repeat = false;  // KeyDown: sent again by a key held down (the keyboard's auto-repeat)
+  std::string text;     // Text: UTF-8
 };
 
 }  // namespace engine

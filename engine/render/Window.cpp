@@ -70,11 +70,6 @@ Key KeyOf(SDL_Keycode code) {
   }
 }
 
-// Keys whose auto-repeat means something to the game: editing keys in a text field.
-bool Repeats(Key key) {
-  return key == Key::Backspace || key == Key::Delete || key == Key::Left || key == Key::Right;
-}
-
 // SDL's video drivers that draw into memory only: a window opened on one is seen by nobody.
 bool ShowsNothing(const char* driver) {
   return driver == nullptr || std::string(driver) == "offscreen" || std::string(driver) == "dummy";
@@ -290,8 +285,11 @@ void Window::Handle(const void* sdlEvent) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       input.key = KeyOf(e.key.keysym.sym);
-      if (input.key == Key::Unknown || (e.key.repeat != 0 && !Repeats(input.key))) return;
+      if (input.key == Key::Unknown) return;
       input.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+      // Which keys may repeat is the reader's choice (Input::GetKeyRepeat); the window says which
+      // downs are repeats.
+      input.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
       break;
     case SDL_TEXTINPUT:
       input.type = InputEvent::Type::Text;

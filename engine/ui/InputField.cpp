@@ -168,7 +168,8 @@ void InputField::Update() {
     return;
   }
   if (!Input::inputString().empty()) Insert(Input::inputString());
-  if (Input::GetKeyDown(Key::Backspace) && caret_ > 0) {
+  // The editing keys repeat while held; Return ends the edit once.
+  if (Input::GetKeyRepeat(Key::Backspace) && caret_ > 0) {
     const std::vector<size_t> starts = CharacterStarts(text_);
     std::string next = text_;
     next.erase(starts[static_cast<size_t>(caret_ - 1)],
@@ -177,15 +178,15 @@ void InputField::Update() {
     Set(next, true);
     caret_ = caret;
   }
-  if (Input::GetKeyDown(Key::Delete) && caret_ < CharacterCount(text_)) {
+  if (Input::GetKeyRepeat(Key::Delete) && caret_ < CharacterCount(text_)) {
     const std::vector<size_t> starts = CharacterStarts(text_);
     std::string next = text_;
     next.erase(starts[static_cast<size_t>(caret_)],
                starts[static_cast<size_t>(caret_ + 1)] - starts[static_cast<size_t>(caret_)]);
     Set(next, true);
   }
-  if (Input::GetKeyDown(Key::Left)) SetCaretPosition(caret_ - 1);
-  if (Input::GetKeyDown(Key::Right)) SetCaretPosition(caret_ + 1);
+  if (Input::GetKeyRepeat(Key::Left)) SetCaretPosition(caret_ - 1);
+  if (Input::GetKeyRepeat(Key::Right)) SetCaretPosition(caret_ + 1);
   if (Input::GetKeyDown(Key::Return)) {
     if (EventSystem* events = EventSystem::current();
         events != nullptr && events->currentSelectedGameObject() == &gameObject()) {

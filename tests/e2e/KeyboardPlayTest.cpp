@@ -1,5 +1,6 @@
 // The game played from the keyboard alone: the cursor cell on the board, and the focus that Tab
 // moves through the buttons on screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +34,27 @@ class KeyboardPlayTest : public GameFixture {
     return script;
   }
   engine::GameObject* Focused() { return engine::EventSystem::current()->keyboardFocus().focused(); }
+  // A key held down the way the window reports it: its press, `repeats` auto-repeats of it a frame
+  // apart, and its release.
+  void Hold(SDL_Keycode key, int repeats) {
+    const auto push = [key](Uint32 type, bool repeat) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.repeat = repeat ? 1 : 0;
+      e.key.keysym.sym = key;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    push(SDL_KEYDOWN, false);
+    Play("wait 0.05");
+    for (int i = 0; i < repeats; ++i) {
+      push(SDL_KEYDOWN, true);
+      Play("wait 0.05");
+    }
+    push(SDL_KEYUP, false);
+    Play("wait 0.05");
+  }
 };
 
 TEST_F(KeyboardPlayTest, ARoundWonByKeysAlone) {
@@ -144,6 +166,39 @@ TEST_F(KeyboardPlayTest, TheCursorStopsAtTheEdges) {
   // One step back from the corner moves at once: no presses were stored up beyond it.
   Play(Keys("s"));
   EXPECT_EQ(keys().x, 1);
+}
+
+// A cursor key held down goes on moving the cursor at the keyboard's repeat rate; dig and flag act
+// once however long their key is held.
+TEST_F(KeyboardPlayTest, HeldCursorKeysRepeatAndHeldDigAndFlagDoNot) {
+  Play(Keys("down"));  // shows it at (5, 4)
+  struct Move {
+    SDL_Keycode key;
+    int repeats, x, y;
+  };
+  const Move moves[] = {
+      {SDLK_DOWN, 2, 8, 4}, {SDLK_LEFT, 3, 8, 0}, {SDLK_w, 1, 6, 0}, {SDLK_d, 1, 6, 2}, {SDLK_UP, 0, 5, 2},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(SDL_GetKeyName(m.key));
+    Hold(m.key, m.repeats);
+    EXPECT_EQ(keys().x, m.x);
+    EXPECT_EQ(keys().y, m.y);
+  }
+
+  // F held on a closed cell: a repeat would take the flag off again.
+  Play(Keys("down") + Keys("left", 2));  // (6, 0), a mine
+  Hold(SDLK_f, 3);
+  EXPECT_EQ(Cell(6, 0).elementTag, ElementTag::FlagBombReal);
+  // Space held on (5, 0), whose 2 sits by the flags on (6, 0) and (6, 1): the dig opens it, and a
+  // repeat would chord it, opening its other neighbours.
+  Play(Keys("right") + Keys("f") + Keys("up") + Keys("left") + "wait 0.1");
+  ASSERT_EQ(Cell(6, 1).elementTag, ElementTag::FlagBombReal);
+  Hold(SDLK_SPACE, 3);
+  Play("wait 1");
+  EXPECT_EQ(Cell(5, 0).elementState, ElementState::Opened);
+  EXPECT_EQ(Cell(4, 0).elementState, ElementState::NotOpened);
+  EXPECT_EQ(Cell(5, 1).elementState, ElementState::NotOpened);
 }
 
 // The round is over from the move that ends it, before its dialog comes up: a key at once after

@@ -31,7 +31,7 @@ std::vector<std::string> Play(const char* text, int frames = 40, std::vector<std
         if (e.type != InputEvent::Type::PointerMove && e.button != MouseButton::Left)
           line << " " << Script::ButtonName(e.button);
         if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp)
-          line << " " << Script::KeyName(e.key);
+          line << " " << Script::KeyName(e.key) << (e.repeat ? " repeat" : "");
         if (e.type == InputEvent::Type::Wheel) line << " " << e.wheel;
         if (e.type == InputEvent::Type::Text) line << " " << e.text;
         events.push_back(line.str());
@@ -66,6 +66,8 @@ TEST(ScriptPlayerTest, StepsBecomeTheEventsOfAPlayer) {
       {"keydown ctrl ; wheel 5 5 1 ; keyup ctrl\nkey a",
        {"0:keydown ctrl", "0:move 0 5,195", "0:wheel 1", "0:keyup ctrl", "1:keydown a", "2:keyup a"}},
       {"tap 1 1 ; key plus", {"0:down 0 1,199", "1:up 0 1,199", "1:keydown plus", "2:keyup plus"}},
+      {"keydown down\nkeyrepeat down ; keyrepeat s\nkeyup down",
+       {"0:keydown down", "1:keydown down repeat", "1:keydown s repeat", "2:keyup down"}},
       {"key space\nkey 0\nkey minus",
        {"0:keydown space", "1:keyup space", "2:keydown 0", "3:keyup 0", "4:keydown minus", "5:keyup minus"}},
       {"text \"say \\\"hi\\\" ; # not a comment \\\\\"", {"0:text say \"hi\" ; # not a comment \\"}},

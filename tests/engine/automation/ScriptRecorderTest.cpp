@@ -32,7 +32,7 @@ std::string Describe(const InputEvent& e) {
   std::ostringstream out;
   out << static_cast<int>(e.type) << " " << e.pointerId << " " << static_cast<int>(e.button) << " "
       << e.position.x << "," << e.position.y << " " << e.wheel << " " << static_cast<int>(e.key) << " "
-      << e.text;
+      << e.repeat << " " << e.text;
   return out.str();
 }
 
@@ -46,6 +46,8 @@ TEST(ScriptRecorderTest, EventsBecomeSteps) {
   InputEvent text;
   text.type = InputEvent::Type::Text;
   text.text = "say \"hi\" \\ ;#";
+  InputEvent repeat = KeyEvent(InputEvent::Type::KeyDown, Key::Down);
+  repeat.repeat = true;
   const Case cases[] = {
       {Pointer(InputEvent::Type::PointerDown, 0, {10, 150}), "buttondown 10 50 left"},
       {Pointer(InputEvent::Type::PointerUp, 0, {10.25f, 150}, MouseButton::Right), "buttonup 10.25 50 right"},
@@ -57,6 +59,7 @@ TEST(ScriptRecorderTest, EventsBecomeSteps) {
       {KeyEvent(InputEvent::Type::KeyDown, Key::Plus), "keydown plus"},
       {KeyEvent(InputEvent::Type::KeyUp, Key::F), "keyup f"},
       {KeyEvent(InputEvent::Type::KeyDown, Key::Digit0), "keydown 0"},
+      {repeat, "keyrepeat down"},
       {text, R"(text "say \"hi\" \\ ;#")"},
   };
   for (const Case& c : cases) EXPECT_EQ(ScriptRecorder::StepOf(c.event, 200), c.step);
@@ -109,8 +112,13 @@ TEST(ScriptRecorderTest, AReplayFeedsEveryFrameAsRecorded) {
                KeyEvent(InputEvent::Type::KeyDown, Key::Space)};
   frames[4] = {KeyEvent(InputEvent::Type::KeyUp, Key::Space),
                Pointer(InputEvent::Type::PointerDown, 1, {50, 60})};
+  InputEvent again = KeyEvent(InputEvent::Type::KeyDown, Key::Down);
+  again.repeat = true;  // the keyboard's auto-repeat
+  frames[5] = {KeyEvent(InputEvent::Type::KeyDown, Key::Down)};
+  frames[6] = {again};
   frames[7] = {Pointer(InputEvent::Type::PointerUp, 1, {55, 66}),
                Pointer(InputEvent::Type::PointerDown, 0, {9, 9}, MouseButton::Right)};
+  frames[8] = {KeyEvent(InputEvent::Type::KeyUp, Key::Down)};
   std::vector<std::string> fed;
   for (size_t f = 0; f < frames.size(); ++f) {
     for (const InputEvent& e : frames[f]) {

@@ -248,6 +248,56 @@ TEST_F(InputTest, KeysReadDownHeldAndUp) {
   EXPECT_FALSE(Input::GetKey(Key::Return));
 }
 
+// The keyboard's auto-repeat of a held key reads as GetKeyRepeat only: never as a new press.
+TEST_F(InputTest, AutoRepeatOfAHeldKeyReadsAsRepeatNotAsAPress) {
+  const auto repeat = [](Key key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    e.repeat = true;
+    Input::Feed(e);
+  };
+  using T = InputEvent::Type;
+  KeyEvent(T::KeyDown, Key::Down);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Down));
+  EXPECT_TRUE(Input::GetKeyRepeat(Key::Down)) << "a press is the first step";
+
+  Input::BeginFrame();  // held, nothing new
+  EXPECT_FALSE(Input::GetKeyRepeat(Key::Down));
+  EXPECT_TRUE(Input::GetKey(Key::Down));
+
+  repeat(Key::Down);
+  repeat(Key::Down);  // two in one frame are one step
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyRepeat(Key::Down));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Down));
+  EXPECT_TRUE(Input::GetKey(Key::Down));
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetKeyRepeat(Key::Down));
+
+  // A repeat of a key that never went down is no press.
+  repeat(Key::Space);
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+  EXPECT_FALSE(Input::GetKeyRepeat(Key::Space));
+  EXPECT_FALSE(Input::GetKey(Key::Space));
+
+  // Under a layer that holds the keyboard the game reads no repeat either.
+  const int layer = 0;
+  Input::HoldKeys(&layer);
+  repeat(Key::Down);
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetKeyRepeat(Key::Down));
+  Input::ReleaseKeys(&layer);
+
+  KeyEvent(T::KeyUp, Key::Down);
+  repeat(Key::Down);  // a late repeat after the release
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyUp(Key::Down));
+  EXPECT_FALSE(Input::GetKeyRepeat(Key::Down));
+}
+
 TEST_F(InputTest, BackKeyIsAlsoEscape) {
   KeyEvent(InputEvent::Type::KeyDown, Key::Back);
   Input::BeginFrame();

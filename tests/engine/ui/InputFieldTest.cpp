@@ -68,6 +68,34 @@ TEST_F(InputFieldTest, EditingKeysWorkOnWholeCharacters) {
   EXPECT_EQ(field->caretPosition(), 2) << "the caret stops at the end";
 }
 
+// The keyboard's auto-repeat of a held editing key edits again, one step per repeat.
+TEST_F(InputFieldTest, HeldEditingKeysRepeat) {
+  const auto held = [](engine::Key key, int repeats) {
+    Key(key, true);
+    Tick();
+    for (int i = 0; i < repeats; ++i) {
+      InputEvent again;
+      again.type = InputEvent::Type::KeyDown;
+      again.key = key;
+      again.repeat = true;
+      Input::Feed(again);
+      Tick();
+    }
+    Key(key, false);
+    Tick();
+  };
+  Tap({400, 150});
+  Typed("abcdef");
+  held(Key::Backspace, 2);
+  EXPECT_EQ(field->text(), "abc");
+  held(Key::Left, 1);
+  EXPECT_EQ(field->caretPosition(), 1);
+  held(Key::Delete, 1);
+  EXPECT_EQ(field->text(), "a");
+  held(Key::Right, 3);
+  EXPECT_EQ(field->caretPosition(), 1) << "the caret stops at the end";
+}
+
 TEST_F(InputFieldTest, PasswordShowsOneMaskPerCharacter) {
   field->SetContentType(InputField::ContentType::Password);
   Tap({400, 150});
