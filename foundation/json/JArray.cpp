@@ -14,10 +14,16 @@ JArray::~JArray() {
   // list's own destructor.)
   if (list_.size() < kLongList) return;
   for (size_t i = 0; i < list_.size(); ++i) {
-    if (i + 1 < list_.size()) __builtin_prefetch(list_[i + 1].Get());
-    list_[i] = {};
+    if (i + 1 < list_.size()) __builtin_prefetch(list_[i + 1].Referenced());
+    list_[i].Reset();
   }
 }
+
+namespace {
+ValueSlot Stored(JTokenRef token) {
+  return ValueSlot(token ? std::move(token) : JTokenRef(Make<JNull>()));
+}
+}  // namespace
 
 void JArray::CheckIndex(int64_t index) const {
   if (index < 0 || index >= static_cast<int64_t>(list_.size())) throw JIndexOutOfRangeException(*this, index);
@@ -25,54 +31,54 @@ void JArray::CheckIndex(int64_t index) const {
 
 JTokenRef JArray::operator[](int32_t index) const {
   CheckIndex(index);
-  return list_[static_cast<size_t>(index)];
+  return list_[static_cast<size_t>(index)].Token();
 }
 
 JTokenRef JArray::operator[](std::string_view name) const {
   std::optional<int64_t> index = ParseInt64Text(name);
   if (!index) throw JInvalidTypeException(*this, "Get[string]");
   CheckIndex(*index);
-  return list_[static_cast<size_t>(*index)];
+  return list_[static_cast<size_t>(*index)].Token();
 }
 
 void JArray::Set(int32_t index, JTokenRef token) {
   CheckIndex(index);
-  list_[static_cast<size_t>(index)] = token ? std::move(token) : JTokenRef(Make<JNull>());
+  list_[static_cast<size_t>(index)] = Stored(std::move(token));
 }
 
 void JArray::Set(std::string_view name, JTokenRef token) {
   std::optional<int64_t> index = ParseInt64Text(name);
   if (!index) throw JInvalidTypeException(*this, "Set[string]");
   CheckIndex(*index);
-  list_[static_cast<size_t>(*index)] = token ? std::move(token) : JTokenRef(Make<JNull>());
+  list_[static_cast<size_t>(*index)] = Stored(std::move(token));
 }
 
 void JArray::Add(JTokenRef token) {
-  list_.push_back(token ? std::move(token) : JTokenRef(Make<JNull>()));
+  list_.emplace_back(Stored(std::move(token)));
 }
 
 void JArray::Insert(int32_t position, JTokenRef token) {
   if (position < 0 || static_cast<size_t>(position) > list_.size())
     throw std::out_of_range("JArray::Insert: position out of range");
-  list_.insert(list_.begin() + position, token ? std::move(token) : JTokenRef(Make<JNull>()));
+  list_.insert(static_cast<size_t>(position), Stored(std::move(token)));
 }
 
 void JArray::RemoveAt(int32_t position) {
   if (position < 0 || static_cast<size_t>(position) >= list_.size())
     throw std::out_of_range("JArray::RemoveAt: position out of range");
-  list_.erase(list_.begin() + position);
+  list_.erase(static_cast<size_t>(position));
 }
 
 bool JArray::Remove(const JTokenRef& token) {
   int32_t position = IndexOf(token);
   if (position < 0) return false;
-  list_.erase(list_.begin() + position);
+  list_.erase(static_cast<size_t>(position));
   return true;
 }
 
 int32_t JArray::IndexOf(const JTokenRef& token) const {
   for (size_t i = 0; i < list_.size(); ++i)
-    if (list_[i] == token) return static_cast<int32_t>(i);
+    if (list_[i].Token() == token) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -80,14 +86,14 @@ void JArray::CopyTo(std::span<JTokenRef> target, int32_t index) const {
   if (index < 0 || static_cast<size_t>(index) > target.size() ||
       target.size() - static_cast<size_t>(index) < list_.size())
     throw std::out_of_range("JArray::CopyTo: target too small");
-  for (size_t i = 0; i < list_.size(); ++i) target[static_cast<size_t>(index) + i] = list_[i];
+  for (size_t i = 0; i < list_.size(); ++i) target[static_cast<size_t>(index) + i] = list_[i].Token();
 }
 
 JTokenRef JArray::First() const {
-  return list_.empty() ? JTokenRef() : list_.front();
+  return list_.empty() ? JTokenRef() : list_[0].Token();
 }
 JTokenRef JArray::Last() const {
-  return list_.empty() ? JTokenRef() : list_.back();
+  return list_.empty() ? JTokenRef() : list_[list_.size() - 1].Token();
 }
 
 JArrayRef JArray::Parse(std::string_view text) {

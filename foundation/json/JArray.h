@@ -5,9 +5,69 @@
 #include <vector>
 
 #include "foundation/json/JCollection.h"
-#include "foundation/json/TokenAllocator.h"
+#include "foundation/json/TokenList.h"
+#include "foundation/json/ValueSlot.h"
 
 namespace PelPlugin::Data::Json {
+
+// The elements of an array as tokens, in order; each scalar held in place becomes a token as it is
+// reached. Valid until the array changes.
+class JArrayItems {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = JTokenRef;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const JTokenRef*;
+    using reference = const JTokenRef&;
+
+    Iterator() = default;
+    explicit Iterator(const ValueSlot* at) : at_(at) {}
+    reference operator*() const { return at_->Token(); }
+    pointer operator->() const { return &at_->Token(); }
+    reference operator[](difference_type offset) const { return at_[offset].Token(); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) { return Iterator(at_++); }
+    Iterator& operator--() {
+      --at_;
+      return *this;
+    }
+    Iterator operator--(int) { return Iterator(at_--); }
+    Iterator& operator+=(difference_type offset) {
+      at_ += offset;
+      return *this;
+    }
+    Iterator& operator-=(difference_type offset) {
+      at_ -= offset;
+      return *this;
+    }
+    friend Iterator operator+(Iterator it, difference_type offset) { return it += offset; }
+    friend Iterator operator+(difference_type offset, Iterator it) { return it += offset; }
+    friend Iterator operator-(Iterator it, difference_type offset) { return it -= offset; }
+    friend difference_type operator-(Iterator a, Iterator b) { return a.at_ - b.at_; }
+    friend auto operator<=>(Iterator a, Iterator b) = default;
+
+   private:
+    const ValueSlot* at_ = nullptr;
+  };
+
+  JArrayItems(const ValueSlot* slots, size_t count) : slots_(slots), count_(count) {}
+  Iterator begin() const { return Iterator(slots_); }
+  Iterator end() const { return Iterator(slots_ + count_); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const JTokenRef& operator[](size_t position) const { return slots_[position].Token(); }
+  const JTokenRef& front() const { return slots_[0].Token(); }
+  const JTokenRef& back() const { return slots_[count_ - 1].Token(); }
+
+ private:
+  const ValueSlot* slots_;
+  size_t count_;
+};
 
 // A JSON array with the usual list operations. Storing an empty reference stores a JNull; storing
 // does not change an element's Name.
@@ -56,13 +116,17 @@ class JArray final : public JCollection {
   JTokenRef First() const;
   JTokenRef Last() const;
   void Reserve(int32_t count) { list_.reserve(static_cast<size_t>(count)); }
-  // The elements in order (valid until the array changes).
-  std::span<const JTokenRef> Items() const { return list_; }
+  // The elements in order, as tokens (valid until the array changes).
+  JArrayItems Items() const { return {list_.data(), list_.size()}; }
+  // The elements as stored, for walks that need no tokens (writing the tree out).
+  std::span<const ValueSlot> Slots() const { return {list_.data(), list_.size()}; }
 
   int32_t Count() const override { return static_cast<int32_t>(list_.size()); }
-  const JTokenRef& ElementAt(int32_t position) const override { return list_[static_cast<size_t>(position)]; }
-  const JTokenRef* begin() const { return list_.data(); }
-  const JTokenRef* end() const { return list_.data() + list_.size(); }
+  const JTokenRef& ElementAt(int32_t position) const override {
+    return list_[static_cast<size_t>(position)].Token();
+  }
+  JArrayItems::Iterator begin() const { return Items().begin(); }
+  JArrayItems::Iterator end() const { return Items().end(); }
 
   JArrayRef AsArray() const override { return Self(); }
   JArrayRef GetArray() const override { return Self(); }
@@ -75,14 +139,12 @@ class JArray final : public JCollection {
 
  private:
   friend class ParsedArray;
-  // Takes the elements of a parsed array, which are never empty references.
-  void AdoptItems(JTokenRef* items, size_t count) {
-    list_.assign(std::make_move_iterator(items), std::make_move_iterator(items + count));
-  }
+  // Takes the elements of a parsed array.
+  void AdoptItems(ValueSlot* items, size_t count) { list_.AdoptMoved(items, count); }
   JArrayRef Self() const { return JArrayRef(const_cast<JArray*>(this)); }
   void CheckIndex(int64_t index) const;
 
-  std::vector<JTokenRef, TokenAllocator<JTokenRef>> list_;
+  TokenList<ValueSlot> list_;
 };
 
 }  // namespace PelPlugin::Data::Json

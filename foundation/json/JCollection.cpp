@@ -40,20 +40,20 @@ void JCollection::Write(JsonWriter& writer) const {
   }
   // Depth-first with an explicit stack: a frame per open collection and the next item to write.
   struct Frame {
-    const JObjectMember* members;  // objects
-    const JTokenRef* items;        // arrays
+    const StoredMember* members;  // objects
+    const ValueSlot* items;       // arrays
     size_t next;
     size_t count;
-    bool object;  // (an empty vector's data may be null, so the pointers cannot tell)
+    bool object;  // (an empty collection's list may be null, so the pointers cannot tell)
   };
   std::vector<Frame> open;
   auto start = [&](const JToken* collection) {
     if (collection->IsObject()) {
-      const auto& members = static_cast<const JObject*>(collection)->Members();
+      auto members = static_cast<const JObject*>(collection)->StoredMembers();
       writer.WriteObjectStart();
       open.push_back({members.data(), nullptr, 0, members.size(), true});
     } else {
-      const auto& items = static_cast<const JArray*>(collection)->Items();
+      auto items = static_cast<const JArray*>(collection)->Slots();
       writer.WriteArrayStart();
       open.push_back({nullptr, items.data(), 0, items.size(), false});
     }
@@ -70,19 +70,20 @@ void JCollection::Write(JsonWriter& writer) const {
       continue;
     }
     size_t position = frame.next++;
-    const JToken* item;
+    const ValueSlot* item;
     if (frame.object) {
-      const JObjectMember& member = frame.members[position];
-      // Trees are far larger than the caches: ask for the next token while this one is written.
-      if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Get());
+      const StoredMember& member = frame.members[position];
+      // Trees are far larger than the caches: ask for the next value while this one is written.
+      if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Referenced());
       writer.WritePropertyName(member.key);
-      item = member.value.Get();
+      item = &member.value;
     } else {
-      if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Get());
-      item = frame.items[position].Get();
+      if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Referenced());
+      item = &frame.items[position];
     }
-    if (item->IsObject() || item->IsArray())
-      start(item);
+    const JToken* token = item->HeldToken();
+    if (token && (token->IsObject() || token->IsArray()))
+      start(token);
     else
       item->Write(writer);
   }

@@ -20,8 +20,8 @@ JObject::~JObject() {
   // As an array's elements: the next member's token is fetched while this one is released.
   if (members_.size() < kLongList) return;
   for (size_t i = 0; i < members_.size(); ++i) {
-    if (i + 1 < members_.size()) __builtin_prefetch(members_[i + 1].value.Get());
-    members_[i].value = {};
+    if (i + 1 < members_.size()) __builtin_prefetch(members_[i + 1].value.Referenced());
+    members_[i].value.Reset();
   }
 }
 
@@ -32,7 +32,8 @@ JTokenRef JObject::operator[](int32_t index) const {
 JTokenRef JObject::operator[](std::string_view name) const {
   int32_t position = Find(name);
   if (position < 0) return Make<JNone>(std::string(name));
-  return members_[static_cast<size_t>(position)].value;
+  const StoredMember& member = members_[static_cast<size_t>(position)];
+  return member.value.Token(&member.key);
 }
 
 void JObject::Set(int32_t index, JTokenRef token) {
@@ -43,22 +44,33 @@ void JObject::Set(std::string_view name, JTokenRef token) {
   if (!token) token = Make<JNull>();
   int32_t position = Find(name);
   if (position >= 0) {
-    JObjectMember& member = members_[static_cast<size_t>(position)];
+    StoredMember& member = members_[static_cast<size_t>(position)];
     token->SetName(member.key);
-    member.value = std::move(token);
+    member.value = ValueSlot(std::move(token));
     return;
   }
   // Copied before the token is renamed: `name` may view the token's own Name.
   MemberName key(name);
   token->SetName(key);
-  members_.push_back({std::move(key), std::move(token)});
+  members_.emplace_back(StoredMember{std::move(key), ValueSlot(std::move(token))});
   if (index_) IndexInsert(members_.size() - 1);
+}
+
+void JObject::SetParsedMember(const MemberName& name, ValueSlot value) {
+  int32_t position = Find(name);
+  if (position < 0) {
+    AdoptMember(name, std::move(value));
+    return;
+  }
+  StoredMember& member = members_[static_cast<size_t>(position)];
+  if (value.kind() == ValueSlot::Kind::Token) value.Token()->SetName(member.key);
+  member.value = std::move(value);
 }
 
 bool JObject::Remove(std::string_view name) {
   int32_t position = Find(name);
   if (position < 0) return false;
-  members_.erase(members_.begin() + position);
+  members_.erase(static_cast<size_t>(position));
   if (index_) RebuildIndex();
   return true;
 }
@@ -71,7 +83,7 @@ void JObject::Clear() {
 std::vector<std::string_view> JObject::Keys() const {
   std::vector<std::string_view> keys;
   keys.reserve(members_.size());
-  for (const JObjectMember& member : members_) keys.emplace_back(member.key);
+  for (const StoredMember& member : members_) keys.emplace_back(member.key);
   return keys;
 }
 

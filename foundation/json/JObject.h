@@ -1,20 +1,71 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "foundation/json/IToJson.h"
 #include "foundation/json/JCollection.h"
-#include "foundation/json/TokenAllocator.h"
+#include "foundation/json/TokenList.h"
+#include "foundation/json/ValueSlot.h"
 
 namespace PelPlugin::Data::Json {
 
-// One member of an object: the name it is stored under (the same shared text as the token's
-// Name() got when it was stored) and its token.
-struct JObjectMember {
+// One member of an object as stored: the name (the same shared text as its token's Name()) and
+// its value.
+struct StoredMember {
   MemberName key;
-  JTokenRef value;
+  ValueSlot value;
+};
+
+// One member of an object as a caller sees it: the name it is stored under and its token.
+struct JObjectMember {
+  const MemberName& key;
+  const JTokenRef& value;
+};
+
+// The members of an object with their tokens, in order; each scalar held in place becomes a token
+// as it is reached. Valid until the object changes.
+class JObjectMembers {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = JObjectMember;
+    using difference_type = std::ptrdiff_t;
+    using reference = JObjectMember;
+
+    Iterator() = default;
+    explicit Iterator(const StoredMember* at) : at_(at) {}
+    JObjectMember operator*() const { return Member(*at_); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) { return Iterator(at_++); }
+    bool operator==(const Iterator& other) const = default;
+
+   private:
+    const StoredMember* at_ = nullptr;
+  };
+
+  JObjectMembers(const StoredMember* members, size_t count) : members_(members), count_(count) {}
+  Iterator begin() const { return Iterator(members_); }
+  Iterator end() const { return Iterator(members_ + count_); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  JObjectMember operator[](size_t position) const { return Member(members_[position]); }
+  JObjectMember front() const { return Member(members_[0]); }
+  JObjectMember back() const { return Member(members_[count_ - 1]); }
+
+ private:
+  static JObjectMember Member(const StoredMember& member) {
+    return {member.key, member.value.Token(&member.key)};
+  }
+
+  const StoredMember* members_;
+  size_t count_;
 };
 
 // A JSON object: members by exact, case-sensitive name, enumerated in insertion order. Replacing
@@ -46,13 +97,16 @@ class JObject final : public JCollection, public IToJson {
   // The member names in order (views valid until the object changes).
   std::vector<std::string_view> Keys() const;
   // The members with the names they are stored under, in order (valid until the object changes).
-  std::span<const JObjectMember> Members() const { return members_; }
+  JObjectMembers Members() const { return {members_.data(), members_.size()}; }
+  // The members as stored, for walks that need no tokens (writing the tree out).
+  std::span<const StoredMember> StoredMembers() const { return {members_.data(), members_.size()}; }
   // Reserves room for `count` members (parsing and builders that know their size).
   void Reserve(int32_t count) { members_.reserve(static_cast<size_t>(count)); }
 
   int32_t Count() const override { return static_cast<int32_t>(members_.size()); }
   const JTokenRef& ElementAt(int32_t position) const override {
-    return members_[static_cast<size_t>(position)].value;
+    const StoredMember& member = members_[static_cast<size_t>(position)];
+    return member.value.Token(&member.key);
   }
 
   JObjectRef AsObject() const override { return Self(); }
@@ -70,18 +124,22 @@ class JObject final : public JCollection, public IToJson {
  private:
   friend class ParsedObject;
   // Appends a member of a parsed object whose name the parser knows to be new, without a lookup.
-  void AdoptMember(const MemberName& name, JTokenRef token) {
-    token->SetName(name);
-    members_.push_back({name, std::move(token)});
+  // (A scalar held in place takes its name when it becomes a token.)
+  void AdoptMember(const MemberName& name, ValueSlot value) {
+    if (value.kind() == ValueSlot::Kind::Token) value.Token()->SetName(name);
+    members_.emplace_back(StoredMember{name, std::move(value)});
     if (index_) IndexInsert(members_.size() - 1);
   }
+  // Stores a parsed value under a name the object may have already: the last value wins at the
+  // first one's place, as Set does.
+  void SetParsedMember(const MemberName& name, ValueSlot value);
   JObjectRef Self() const { return JObjectRef(const_cast<JObject*>(this)); }
   // Position of the member, or -1.
   int32_t Find(std::string_view name) const;
   void RebuildIndex() const;
   void IndexInsert(size_t position) const;
 
-  std::vector<JObjectMember, TokenAllocator<JObjectMember>> members_;
+  TokenList<StoredMember> members_;
   // Open-addressing table of member positions + 1 (0 = free slot). Built by the first lookup in an
   // object past a handful of members and kept up to date from then on, so that lookups stay
   // constant-time and objects nobody looks into (most of a parsed document) never pay for one.

@@ -611,22 +611,54 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
     }
     chunk.Commit(out);
   };
+  // A scalar held in place in its collection (see ValueSlot) is written from there.
+  auto held_scalar = [&](const ValueSlot& slot) {
+    using Kind = ValueSlot::Kind;
+    if (slot.kind() == Kind::String) {
+      chunk.PutEscaped(slot.Text());
+      return;
+    }
+    char* out = chunk.Room(kNumberRoom);
+    switch (slot.kind()) {
+      case Kind::Int:
+        out = PutInteger(out, slot.IntValue());
+        break;
+      case Kind::Float:
+        out = PutNumber(out, slot.FloatValue());
+        break;
+      case Kind::Double:
+        out = PutNumber(out, slot.DoubleValue());
+        break;
+      case Kind::Long:
+        out = PutInteger(out, slot.LongValue());
+        break;
+      case Kind::Bool:
+        std::memcpy(out, slot.BoolValue() ? "true" : "false", slot.BoolValue() ? 4 : 5);
+        out += slot.BoolValue() ? 4 : 5;
+        break;
+      default:
+        std::memcpy(out, "null", 4);
+        out += 4;
+        break;
+    }
+    chunk.Commit(out);
+  };
   // Depth-first with an explicit stack: a frame per open collection and the next item to write.
   struct Frame {
-    const JObjectMember* members;  // objects
-    const JTokenRef* items;        // arrays
+    const StoredMember* members;  // objects
+    const ValueSlot* items;       // arrays
     size_t next;
     size_t count;
-    bool object;  // (an empty vector's data may be null, so the pointers cannot tell)
+    bool object;  // (an empty collection's list may be null, so the pointers cannot tell)
   };
   std::vector<Frame> open;
   auto start = [&](const JToken* collection) {
     if (collection->IsObject()) {
-      const auto& members = static_cast<const JObject*>(collection)->Members();
+      auto members = static_cast<const JObject*>(collection)->StoredMembers();
       chunk.Put('{');
       open.push_back({members.data(), nullptr, 0, members.size(), true});
     } else {
-      const auto& items = static_cast<const JArray*>(collection)->Items();
+      auto items = static_cast<const JArray*>(collection)->Slots();
       chunk.Put('[');
       open.push_back({nullptr, items.data(), 0, items.size(), false});
     }
@@ -648,19 +680,22 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
     }
     size_t position = frame.next++;
     char comma = position > 0 ? ',' : 0;
-    const JToken* item;
+    const ValueSlot* slot;
     if (frame.object) {
-      const JObjectMember& member = frame.members[position];
-      // Trees are far larger than the caches: ask for the next token while this one is written.
-      if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Get());
+      const StoredMember& member = frame.members[position];
+      // Trees are far larger than the caches: ask for the next value while this one is written.
+      if (position + 1 < frame.count) __builtin_prefetch(frame.members[position + 1].value.Referenced());
       names.Put(chunk, member.key, comma);
-      item = member.value.Get();
+      slot = &member.value;
     } else {
-      if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Get());
+      if (position + 1 < frame.count) __builtin_prefetch(frame.items[position + 1].Referenced());
       if (comma) chunk.Put(comma);
-      item = frame.items[position].Get();
+      slot = &frame.items[position];
     }
-    if (item->IsObject() || item->IsArray())
+    const JToken* item = slot->HeldToken();
+    if (!item)
+      held_scalar(*slot);
+    else if (item->IsObject() || item->IsArray())
       start(item);
     else
       scalar(item);

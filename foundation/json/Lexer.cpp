@@ -364,9 +364,12 @@ bool Lexer::ScanNumber() {
   // Most numbers end well inside the current chunk: check and split them in one pass. Anything
   // unusual (an error, the end of the chunk or of the input) is left to the state machine below.
   {
+    // Split into a local: the parts then stay in registers while the digits are read.
+    DecimalParts parts;
     bool well_formed;
-    const char* p = ScanDecimal(pos_, end_, parts_, well_formed);
+    const char* p = ScanDecimal(pos_, end_, parts, well_formed);
     if (well_formed && p < end_ && EndsNumber(*p)) {
+      parts_ = parts;
       value_ = std::string_view(pos_, static_cast<size_t>(p - pos_));
       buffered_ = false;
       has_parts_ = true;

@@ -33,14 +33,6 @@ inline std::optional<float> QuickFloat(const DecimalParts& parts);
 
 namespace number_text {
 
-// Eight digits at once: long mantissas (coordinates have 15-17 digits) dominate number parsing.
-inline bool EightDigitsAt(const char* p, const char* end, uint64_t& word) {
-  if (end - p < 8) return false;
-  std::memcpy(&word, p, 8);
-  return (((word & 0xF0F0F0F0F0F0F0F0ULL) |
-           (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) == 0x3333333333333333ULL);
-}
-
 // The value of eight ASCII digits, the first in the lowest byte.
 inline uint32_t EightDigitsValue(uint64_t word) {
   word -= 0x3030303030303030ULL;
@@ -50,6 +42,30 @@ inline uint32_t EightDigitsValue(uint64_t word) {
          32;
   return static_cast<uint32_t>(word);
 }
+
+// Up to eight digits at once: long mantissas (coordinates have 15-17 digits) dominate number
+// parsing. Reads the eight bytes at p (all of which must be there) and gives how many of them
+// are digits before the first other character, with their value.
+inline int LeadingDigits(const char* p, uint32_t& value) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  // A byte is a digit when its high half is 3 and its low half stays below 10 with 6 added. (A
+  // carry out of a byte only comes from one that is no digit, and only changes later bytes.)
+  uint64_t other = ((word & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL) |
+                   (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL);
+  if (other == 0) {
+    value = EightDigitsValue(word);
+    return 8;
+  }
+  int count = __builtin_ctzll(other) / 8;
+  if (count == 0) return 0;
+  // The digits moved to the top, '0's below them: the same value in eight digits.
+  int shift = 8 * (8 - count);
+  value = EightDigitsValue((word << shift) | (0x3030303030303030ULL >> (64 - shift)));
+  return count;
+}
+
+inline constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 }  // namespace number_text
 
@@ -70,14 +86,17 @@ inline const char* ScanDecimal(const char* p, const char* end, DecimalParts& par
     if (c != '0') parts.exact = false;
     return true;  // dropped: the value's scale grows by one digit
   };
-  // Once a significant digit is in, runs of eight that still fit the mantissa go in at once.
-  uint64_t word;
-  auto take_eight = [&] {
-    if (parts.digits == 0 || parts.digits > 11 || !number_text::EightDigitsAt(p, end, word)) return false;
-    parts.mantissa = parts.mantissa * 100000000ULL + number_text::EightDigitsValue(word);
-    parts.digits += 8;
-    p += 8;
-    return true;
+  // Once a significant digit is in, runs of up to eight digits that still fit the mantissa go in
+  // at once; the count taken, or 0.
+  auto take_run = [&]() -> int {
+    if (parts.digits == 0 || end - p < 8) return 0;
+    uint32_t value;
+    int count = number_text::LeadingDigits(p, value);
+    if (count == 0 || parts.digits + count > 19) return 0;
+    parts.mantissa = parts.mantissa * number_text::kPowersOfTen[count] + value;
+    parts.digits += count;
+    p += count;
+    return count;
   };
   auto is_digit = [&] { return p < end && *p >= '0' && *p <= '9'; };
   if (p < end && *p == '0') {
@@ -85,7 +104,7 @@ inline const char* ScanDecimal(const char* p, const char* end, DecimalParts& par
   } else {
     well_formed = is_digit();
     while (is_digit()) {
-      if (take_eight()) continue;
+      if (take_run()) continue;
       if (take(*p)) ++parts.exponent;
       ++p;
     }
@@ -95,8 +114,8 @@ inline const char* ScanDecimal(const char* p, const char* end, DecimalParts& par
     ++p;
     well_formed = well_formed && is_digit();
     while (is_digit()) {
-      if (take_eight()) {
-        parts.exponent -= 8;
+      if (int count = take_run()) {
+        parts.exponent -= count;
         continue;
       }
       // Zeros before the first significant digit still shift the scale.

@@ -6,14 +6,7 @@
 #include <vector>
 
 #include "foundation/json/JArray.h"
-#include "foundation/json/JBool.h"
-#include "foundation/json/JDouble.h"
-#include "foundation/json/JFloat.h"
-#include "foundation/json/JInt.h"
-#include "foundation/json/JLong.h"
-#include "foundation/json/JNull.h"
 #include "foundation/json/JObject.h"
-#include "foundation/json/JString.h"
 #include "foundation/json/JsonException.h"
 #include "foundation/json/Lexer.h"
 #include "foundation/json/NumberToken.h"
@@ -24,15 +17,18 @@ namespace PelPlugin::Data::Json {
 // Hands a parsed object its members without a lookup per member.
 class ParsedObject {
  public:
-  static void Append(JObject& object, const MemberName& name, JTokenRef token) {
-    object.AdoptMember(name, std::move(token));
+  static void Append(JObject& object, const MemberName& name, ValueSlot value) {
+    object.AdoptMember(name, std::move(value));
+  }
+  static void Set(JObject& object, const MemberName& name, ValueSlot value) {
+    object.SetParsedMember(name, std::move(value));
   }
 };
 
 // Hands a parsed array its elements in one step.
 class ParsedArray {
  public:
-  static void Fill(JArray& array, JTokenRef* items, size_t count) { array.AdoptItems(items, count); }
+  static void Fill(JArray& array, ValueSlot* items, size_t count) { array.AdoptItems(items, count); }
 };
 
 namespace {
@@ -135,20 +131,20 @@ bool StartsValue(int32_t symbol) {
          symbol == kFalse || symbol == kNull;
 }
 
-JTokenRef NumberFrom(std::string_view text, const DecimalParts* parts) {
+ValueSlot NumberFrom(std::string_view text, const DecimalParts* parts) {
   NumberToken number = parts ? ClassifyNumber(text, *parts) : ClassifyNumber(text);
   switch (number.kind) {
     case JsonToken::Float:
-      return Make<JFloat>(number.float_value);
+      return ValueSlot::Of(number.float_value);
     case JsonToken::Double:
-      return Make<JDouble>(number.double_value);
+      return ValueSlot::Of(number.double_value);
     case JsonToken::Long:
       // Beyond the signed range the model has no exact kind; the nearest double keeps the magnitude.
       if (number.is_unsigned)
-        return Make<JDouble>(static_cast<double>(static_cast<uint64_t>(number.long_value)));
-      return Make<JLong>(number.long_value);
+        return ValueSlot::Of(static_cast<double>(static_cast<uint64_t>(number.long_value)));
+      return ValueSlot::Of(number.long_value);
     default:
-      return Make<JInt>(number.int_value);
+      return ValueSlot::Of(number.int_value);
   }
 }
 
@@ -238,7 +234,7 @@ class Builder {
       lexer_.NextToken();
       return collection;
     }
-    values_.back() = std::move(collection);
+    values_.back() = ValueSlot(std::move(collection));
     Advance();
     return {};
   }
@@ -250,14 +246,14 @@ class Builder {
     auto object = Make<JObject>();
     if (count == 0) return object;
     const uint32_t* keys = keys_.data() + first;
-    JTokenRef* values = values_.data() + first;
+    ValueSlot* values = values_.data() + first;
     object->Reserve(static_cast<int32_t>(count));
     uint32_t serial = ++objects_;
     bool repeated = false;
     for (size_t i = 0; i < count && !repeated; ++i) repeated = names_.UsedAgainBy(keys[i], serial);
     for (size_t i = 0; i < count; ++i) {
       if (repeated)
-        object->Set(names_.Name(keys[i]).Str(), std::move(values[i]));
+        ParsedObject::Set(*object, names_.Name(keys[i]), std::move(values[i]));
       else
         ParsedObject::Append(*object, names_.Name(keys[i]), std::move(values[i]));
     }
@@ -282,17 +278,17 @@ class Builder {
         return;
       case '"':
         Advance();
-        values_.push_back(Make<JString>(std::string(lexer_.StringValue())));
+        values_.push_back(ValueSlot::Of(lexer_.StringValue()));
         Advance();
         break;
       case kTrue:
-        values_.push_back(Make<JBool>(true));
+        values_.push_back(ValueSlot::Of(true));
         break;
       case kFalse:
-        values_.push_back(Make<JBool>(false));
+        values_.push_back(ValueSlot::Of(false));
         break;
       case kNull:
-        values_.push_back(Make<JNull>());
+        values_.emplace_back();
         break;
       default:
         values_.push_back(NumberFrom(lexer_.StringValue(), lexer_.NumberParts()));
@@ -303,7 +299,7 @@ class Builder {
 
   Lexer lexer_;
   std::vector<Frame> frames_;
-  std::vector<JTokenRef> values_;
+  std::vector<ValueSlot> values_;
   std::vector<uint32_t> keys_;  // name entries of the pending members
   NameTable names_;
   uint32_t objects_ = 0;  // objects closed so far

@@ -403,6 +403,8 @@ TEST(JsonWriter, CompactTreeMatchesEventByEventWriting) {
     JsonWriter by_events;
     WriteByEvents(by_events, *tree);
     EXPECT_EQ(tree->ToString(), by_events.ToString()) << text;
+    // (Writing event by event has made a token of every element; a fresh tree has none yet.)
+    EXPECT_EQ(JToken::Parse(text)->ToString(), by_events.ToString()) << text;
 
     JsonWriter inside;
     inside.WriteArrayStart();

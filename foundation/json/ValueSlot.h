@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "foundation/json/JToken.h"
+
+namespace PelPlugin::Data::Json {
+
+// How an array element or an object member's value is stored: a token, or a scalar read from text
+// that no caller has asked for as a token yet. A parsed document is mostly numbers, strings, bools
+// and nulls that are written out or read once; held in place (16 bytes, a string's text in token
+// memory) they cost a fraction of a token each, and building and freeing the tree skips them.
+//
+// The first time a caller asks for the token (indexing, Items(), iteration), the scalar becomes
+// one, which the slot keeps from then on: the same element answers the same token every time, so
+// identity, sharing and renaming work as for any token. Tokens a caller stores are always kept as
+// they are.
+class ValueSlot {
+ public:
+  enum class Kind : uint8_t { Token, Null, Bool, Int, Long, Float, Double, String };
+
+  // A null.
+  ValueSlot() : int_(0) {}
+  // Holds the token (which must not be empty).
+  explicit ValueSlot(JTokenRef token) : kind_(Kind::Token) { new (&token_) JTokenRef(std::move(token)); }
+  static ValueSlot Of(bool value) {
+    ValueSlot slot(Kind::Bool);
+    slot.bool_ = value;
+    return slot;
+  }
+  static ValueSlot Of(int32_t value) {
+    ValueSlot slot(Kind::Int);
+    slot.int_ = value;
+    return slot;
+  }
+  static ValueSlot Of(int64_t value) {
+    ValueSlot slot(Kind::Long);
+    slot.long_ = value;
+    return slot;
+  }
+  static ValueSlot Of(float value) {
+    ValueSlot slot(Kind::Float);
+    slot.float_ = value;
+    return slot;
+  }
+  static ValueSlot Of(double value) {
+    ValueSlot slot(Kind::Double);
+    slot.double_ = value;
+    return slot;
+  }
+  // A copy of the text.
+  static ValueSlot Of(std::string_view text);
+
+  ValueSlot(ValueSlot&& other) noexcept { TakeFrom(other); }
+  ValueSlot& operator=(ValueSlot&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      TakeFrom(other);
+    }
+    return *this;
+  }
+  ValueSlot(const ValueSlot&) = delete;
+  ValueSlot& operator=(const ValueSlot&) = delete;
+  ~ValueSlot() { Reset(); }
+
+  Kind kind() const { return kind_; }
+  // The kind of the value, without making a token of it.
+  JType Type() const {
+    switch (kind_) {
+      case Kind::Token:
+        return token_->Type();
+      case Kind::Null:
+        return JType::Null;
+      case Kind::Bool:
+        return JType::Bool;
+      case Kind::String:
+        return JType::String;
+      default:
+        return JType::Number;
+    }
+  }
+
+  // The token of the value; a scalar held in place becomes one first, named `name` when one is
+  // given (the member name it is stored under), and stays one.
+  const JTokenRef& Token(const MemberName* name = nullptr) const {
+    if (kind_ != Kind::Token) const_cast<ValueSlot*>(this)->MakeToken(name);
+    return token_;
+  }
+  // The token when the slot holds one, else null.
+  const JToken* HeldToken() const { return kind_ == Kind::Token ? token_.Get() : nullptr; }
+  // What the slot points at, if anything (a token or a text): for fetching ahead.
+  const void* Referenced() const {
+    return kind_ == Kind::Token    ? static_cast<const void*>(token_.Get())
+           : kind_ == Kind::String ? static_cast<const void*>(text_)
+                                   : nullptr;
+  }
+
+  // The scalar held in place; each only for its own kind.
+  bool BoolValue() const { return bool_; }
+  int32_t IntValue() const { return int_; }
+  int64_t LongValue() const { return long_; }
+  float FloatValue() const { return float_; }
+  double DoubleValue() const { return double_; }
+  std::string_view Text() const { return {text_, size_}; }
+
+  // Writes the value through the writer's calls, as its token would.
+  void Write(JsonWriter& writer) const;
+
+  // Leaves a null, releasing what the slot held.
+  void Reset() {
+    if (kind_ == Kind::Token)
+      token_.~Ref();
+    else if (kind_ == Kind::String)
+      FreeText();
+    kind_ = Kind::Null;
+    int_ = 0;
+  }
+
+ private:
+  explicit ValueSlot(Kind kind) : int_(0), kind_(kind) {}
+
+  void TakeFrom(ValueSlot& other) noexcept {
+    kind_ = other.kind_;
+    size_ = other.size_;
+    switch (kind_) {
+      case Kind::Token:
+        new (&token_) JTokenRef(std::move(other.token_));
+        other.token_.~Ref();
+        break;
+      case Kind::Bool:
+        bool_ = other.bool_;
+        break;
+      case Kind::Long:
+        long_ = other.long_;
+        break;
+      case Kind::Float:
+        float_ = other.float_;
+        break;
+      case Kind::Double:
+        double_ = other.double_;
+        break;
+      case Kind::String:
+        text_ = other.text_;
+        break;
+      default:
+        int_ = other.int_;
+        break;
+    }
+    other.kind_ = Kind::Null;
+    other.int_ = 0;
+  }
+
+  void MakeToken(const MemberName* name);
+  void FreeText();
+
+  union {
+    JTokenRef token_;
+    bool bool_;
+    int32_t int_;
+    int64_t long_;
+    float float_;
+    double double_;
+    const char* text_;  // in token memory; null when empty
+  };
+  Kind kind_ = Kind::Null;
+  uint32_t size_ = 0;  // the text's length
+};
+
+static_assert(sizeof(ValueSlot) == 16);
+
+}  // namespace PelPlugin::Data::Json
