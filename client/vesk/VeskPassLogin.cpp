@@ -39,11 +39,16 @@ void DropSecrets(const JObjectRef& object) {
   }
 }
 
-void Post(const std::string& path, const engine::WebForm& form, LoginCallback cb) {
+// Posts the form; with `busy`, the busy indicator shows until the answer is read. It takes the
+// player's taps, so the request that showed it hides it too: a game calling the visitor login or
+// the registration without the dialog must not be left blocked.
+void Post(const std::string& path, const engine::WebForm& form, bool busy, LoginCallback cb) {
+  if (busy) bombclear::WaitTip::Show();
   Net::HttpManager::SimplePost(
       OpenPlatform::BaseUrl() + path, form,
-      [cb = std::move(cb)](const std::optional<std::string>& error, engine::WebRequest& www) {
+      [busy, cb = std::move(cb)](const std::optional<std::string>& error, engine::WebRequest& www) {
         JObjectRef result = VeskPassLogin::RequestCallback(error, www);
+        if (busy) bombclear::WaitTip::Hide();
         if (cb) cb(result);
       },
       {});
@@ -98,18 +103,16 @@ void VeskPassLogin::QuickLogin(LoginCallback cb) {
   form.AddField("appid", AppID);
   form.AddField("device", device);
   form.AddField("version", std::string(VESKPASS_VERSION));
-  bombclear::WaitTip::Show();
-  Post("/ucenter/user/login_with_visitor", form, std::move(cb));
+  Post("/ucenter/user/login_with_visitor", form, true, std::move(cb));
 }
 
 void VeskPassLogin::Login(const std::string& username, const std::string& password, LoginCallback cb) {
-  Post("/ucenter/user/login_with_username", AccountForm("Login", username, password), std::move(cb));
+  Post("/ucenter/user/login_with_username", AccountForm("Login", username, password), false, std::move(cb));
 }
 
 void VeskPassLogin::Register(const std::string& username, const std::string& password, LoginCallback cb) {
-  const engine::WebForm form = AccountForm("Register", username, password);
-  bombclear::WaitTip::Show();
-  Post("/ucenter/user/register_with_username", form, std::move(cb));
+  Post("/ucenter/user/register_with_username", AccountForm("Register", username, password), true,
+       std::move(cb));
 }
 
 std::string VeskPassLogin::FindPassword() {

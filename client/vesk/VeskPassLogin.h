@@ -46,8 +46,8 @@ class VeskPassLogin {
 
   // Logs in with the stored credentials; `cb(none)` at once when either is empty.
   static void AutoLogin(LoginCallback cb);
-  // The busy indicator shows while the visitor login and the registration run (their dialog hides
-  // it); the name login leaves that to its caller.
+  // The busy indicator shows while the visitor login and the registration run, until their answer
+  // is read; the name login leaves that to its caller.
   static void QuickLogin(LoginCallback cb);
   static void Login(const std::string& username, const std::string& password, LoginCallback cb);
   static void Register(const std::string& username, const std::string& password, LoginCallback cb);

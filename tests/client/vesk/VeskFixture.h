@@ -54,15 +54,16 @@ class VeskFixture : public bombclear::test::MainSceneFixture {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 
-  // The build's own settings with the open platform and the user centre at `base`.
-  void WriteSettings(const std::string& base) {
+  // The build's own settings with the open platform at `base` and the user centre at `userCentre`.
+  void WriteSettings(const std::string& base) { WriteSettings(base, base + "/centre"); }
+  void WriteSettings(const std::string& base, const std::string& userCentre) {
     BuildSettings::UseFile({});
     std::ifstream in(BuildSettings::File());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const Data::Json::JObjectRef settings = Data::Json::JObject::Parse(text);
     const Data::Json::JObjectRef services = settings["Services"]->AsObject();
     services->Add("OpenPlatform", base);
-    services->Add("UserCenter", base + "/centre");
+    services->Add("UserCenter", userCentre);
     std::ofstream(dir / "settings.json") << settings->ToString();
     BuildSettings::UseFile(dir / "settings.json");
   }
