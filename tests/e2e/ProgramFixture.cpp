@@ -72,6 +72,7 @@ std::optional<std::string> ProgramFixture::Stored(const std::string& key) const 
 }
 
 void ProgramFixture::Store(const std::function<void()>& writes) const {
+  std::filesystem::create_directories(dataDir);
   engine::PlayerPrefs::OpenInDirectory(dataDir);
   writes();
   engine::PlayerPrefs::Close();

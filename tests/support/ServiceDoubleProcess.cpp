@@ -24,9 +24,12 @@ ServiceDoubleProcess::ServiceDoubleProcess(const std::filesystem::path& program,
   baseUrl_ = line->substr(std::string_view("listening on ").size());
 }
 
-bool ServiceDoubleProcess::SetFault(const std::string& mode, int count, int stallMs) {
-  return Control("/double/fault",
-                 {{"mode", mode}, {"count", std::to_string(count)}, {"stall_ms", std::to_string(stallMs)}});
+bool ServiceDoubleProcess::SetFault(const std::string& mode, int count, int stallMs,
+                                    const std::string& action) {
+  return Control("/double/fault", {{"mode", mode},
+                                   {"count", std::to_string(count)},
+                                   {"stall_ms", std::to_string(stallMs)},
+                                   {"action", action}});
 }
 
 bool ServiceDoubleProcess::SetSetting(const std::string& key, const std::string& jsonValue) {

@@ -25,8 +25,9 @@ class ServiceDoubleProcess {
   const std::string& baseUrl() const { return baseUrl_; }
   ChildProcess& process() { return *process_; }
 
-  // POST /double/fault and /double/setting; false when the double did not take it.
-  bool SetFault(const std::string& mode, int count = -1, int stallMs = 5000);
+  // POST /double/fault and /double/setting; false when the double did not take it. A fault with an
+  // action is for that action's requests only.
+  bool SetFault(const std::string& mode, int count = -1, int stallMs = 5000, const std::string& action = {});
   bool SetSetting(const std::string& key, const std::string& jsonValue);
 
  private:

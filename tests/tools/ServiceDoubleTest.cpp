@@ -214,6 +214,21 @@ TEST_F(ServiceDoubleTest, ControlRoutesSwitchFaultsAndSettings) {
   EXPECT_EQ(health->body, "ok");
 }
 
+TEST_F(ServiceDoubleTest, AFaultForOneActionLeavesEveryOtherRequestAloneAndCountsOnlyItsOwn) {
+  auto fault = client_->Post(
+      "/double/fault", httplib::Params{{"mode", "reject"}, {"count", "1"}, {"action", "Client.Report"}});
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->body, "ok");
+  EXPECT_EQ(ApiBody("Client.Alive", R"({"sessionId":"s"})"), R"({"P":true})");
+  auto page = client_->Get("/ucenter/user/license.html");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(ApiBody("Client.Report", kOpenReport), R"({"E":"service double: fault \"reject\""})");
+  EXPECT_EQ(ApiBody("Client.Report", kOpenReport), R"({"P":{"hbTime":0,"config":{}}})");
+  EXPECT_EQ(server_->store().RequestsWithFault("Client.Report", "reject"), 1);
+  EXPECT_EQ(server_->store().RequestsWithFault("Client.Alive", "none"), 1);
+}
+
 TEST_F(ServiceDoubleTest, StoppingEndsAStalledAnswerAtOnce) {
   server_->faults().Set(Faults::Mode::Stall, -1, std::chrono::milliseconds(60000));
   std::thread caller([this] { Api("Client.Alive", R"({"sessionId":"s"})"); });

@@ -27,15 +27,17 @@ std::string_view Faults::NameOf(Mode mode) {
   return "none";
 }
 
-void Faults::Set(Mode mode, int count, std::chrono::milliseconds stall) {
+void Faults::Set(Mode mode, int count, std::chrono::milliseconds stall, std::string action) {
   std::lock_guard lock(mutex_);
   mode_ = count == 0 ? Mode::None : mode;
   remaining_ = count;
   stall_ = stall;
+  action_ = std::move(action);
 }
 
-Faults::Mode Faults::Take() {
+Faults::Mode Faults::Take(std::string_view action) {
   std::lock_guard lock(mutex_);
+  if (!action_.empty() && action != action_) return Mode::None;
   const Mode mode = mode_;
   if (mode != Mode::None && remaining_ > 0 && --remaining_ == 0) mode_ = Mode::None;
   return mode;

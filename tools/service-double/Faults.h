@@ -16,7 +16,9 @@ namespace servicedouble {
 //   cut    handle the request, then announce the whole answer and close the connection halfway;
 //   reject answer the envelope's service error {"E": "service double: fault \"reject\""} without
 //          handling the request.
-// A fault with a count applies to that many requests, then the double comes back by itself.
+// A fault with a count applies to that many requests, then the double comes back by itself. A
+// fault for one action (the "A" of a game-centre request, "Client.Report") leaves every other
+// request alone and counts only that action's.
 class Faults {
  public:
   enum class Mode { None, Error, Stall, Cut, Reject };
@@ -24,10 +26,12 @@ class Faults {
   static std::optional<Mode> ModeNamed(std::string_view name);
   static std::string_view NameOf(Mode mode);
 
-  // `count` < 0: until changed.
-  void Set(Mode mode, int count = -1, std::chrono::milliseconds stall = std::chrono::milliseconds(5000));
-  // The fault for the next request (None once a counted fault is used up).
-  Mode Take();
+  // `count` < 0: until changed. `action` empty: every request.
+  void Set(Mode mode, int count = -1, std::chrono::milliseconds stall = std::chrono::milliseconds(5000),
+           std::string action = {});
+  // The fault for the next request, of `action` ("" for a request that names none): None once a
+  // counted fault is used up, or when the fault is for another action.
+  Mode Take(std::string_view action = {});
   std::chrono::milliseconds stall() const;
 
   // Waits `duration`, cut short by Wake(); false when cut short.
@@ -42,6 +46,7 @@ class Faults {
   Mode mode_ = Mode::None;
   int remaining_ = -1;
   std::chrono::milliseconds stall_{5000};
+  std::string action_;
 };
 
 }  // namespace servicedouble

@@ -41,7 +41,8 @@ ServiceDouble::ServiceDouble(const std::filesystem::path& database) : store_(dat
       return;
     }
     faults_.Set(*mode, IntOr(request.get_param_value("count"), -1),
-                std::chrono::milliseconds(IntOr(request.get_param_value("stall_ms"), 5000)));
+                std::chrono::milliseconds(IntOr(request.get_param_value("stall_ms"), 5000)),
+                request.get_param_value("action"));
     response.set_content("ok", "text/plain");
   });
   server_.Post("/double/setting", [this](const httplib::Request& request, httplib::Response& response) {
@@ -79,8 +80,8 @@ void ServiceDouble::Get(const std::string& path, Handler handler) {
 void ServiceDouble::Route(const std::string& method, const std::string& path, Handler handler) {
   auto serve = [this, path, handler = std::move(handler)](const httplib::Request& request,
                                                           httplib::Response& response) {
-    const Faults::Mode fault = faults_.Take();
     std::string action = request.has_param("A") ? request.get_param_value("A") : std::string();
+    const Faults::Mode fault = faults_.Take(action);
     std::string params = request.has_param("P") ? request.get_param_value("P") : std::string();
     if (request.method == "GET" && params.empty()) {
       for (const auto& [name, value] : request.params)

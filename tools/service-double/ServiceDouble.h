@@ -44,7 +44,7 @@ class ServiceRoutes {
 // The local double of the web services: a real HTTP server on one address and port, answering on
 // its own threads, storing every request in a DoubleStore and misbehaving on request (Faults).
 // Service routes go through the fault switch; the control routes under /double/ never do:
-//   POST /double/fault    mode=none|error|stall|cut|reject [count=N] [stall_ms=N]
+//   POST /double/fault    mode=none|error|stall|cut|reject [count=N] [stall_ms=N] [action=A]
 //   POST /double/setting  key=K value=JSON
 //   GET  /double/health   answers "ok"
 class ServiceDouble {
