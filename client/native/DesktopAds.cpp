@@ -52,8 +52,9 @@ class AdOverlay final : public engine::ComponentOf<AdOverlay> {
   void Close() { Finish(video ? elapsed_ >= seconds : true); }
 
  protected:
-  // The advertisement covers the game: keys reach it, not the game under it, until it is gone.
-  void Awake() override { engine::Input::HoldKeys(this); }
+  // The advertisement covers the game: keys and touches reach it, not the game under it, until it
+  // is gone.
+  void Awake() override { engine::Input::HoldInput(this); }
 
   void Update() override {
     // Escape (a phone's back key) is the close control's key, and works when the control shows.
@@ -78,7 +79,7 @@ class AdOverlay final : public engine::ComponentOf<AdOverlay> {
   void OnDestroy() override {
     // Gone some other way (a reset of everything): the caller still hears the end.
     if (!answered_) Finish(false);
-    engine::Input::ReleaseKeys(this);
+    engine::Input::ReleaseInput(this);
   }
 
  private:

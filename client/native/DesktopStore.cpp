@@ -63,15 +63,15 @@ class StoreCard final : public engine::ComponentOf<StoreCard> {
   }
 
  protected:
-  // The card covers the game: keys reach it, not the game under it, until it is gone.
-  void Awake() override { engine::Input::HoldKeys(this); }
+  // The card covers the game: keys and touches reach it, not the game under it, until it is gone.
+  void Awake() override { engine::Input::HoldInput(this); }
   // Escape (a phone's back key) cancels, as the card's close control does.
   void Update() override {
     if (engine::Input::GetKeyDown(engine::Key::Escape, this)) Decide(false);
   }
   void OnDestroy() override {
     if (!answered_) Decide(false);
-    engine::Input::ReleaseKeys(this);
+    engine::Input::ReleaseInput(this);
   }
 
  private:

@@ -43,7 +43,7 @@ State& S() {
   return state;
 }
 
-// Who holds the keyboard (Input::HoldKeys); not part of the input state, so Reset keeps it.
+// Who holds the input (Input::HoldInput); not part of the input state, so Reset keeps it.
 const void*& Holder() {
   static const void* holder = nullptr;
   return holder;
@@ -213,10 +213,18 @@ void Input::Reset() {
 }
 
 int Input::touchCount() {
-  return static_cast<int>(S().touches.size());
+  return Holder() == nullptr ? touchCountPastHold() : 0;
 }
 
 Touch Input::GetTouch(int index) {
+  return Holder() == nullptr ? GetTouchPastHold(index) : Touch{};
+}
+
+int Input::touchCountPastHold() {
+  return static_cast<int>(S().touches.size());
+}
+
+Touch Input::GetTouchPastHold(int index) {
   const auto& touches = S().touches;
   if (index < 0 || index >= static_cast<int>(touches.size())) return {};
   return touches[static_cast<size_t>(index)].touch;
@@ -282,13 +290,13 @@ const std::string& Input::inputString() {
   return Holder() == nullptr ? S().text : none;
 }
 
-void Input::HoldKeys(const void* holder) {
+void Input::HoldInput(const void* holder) {
   Holder() = holder;
 }
-void Input::ReleaseKeys(const void* holder) {
+void Input::ReleaseInput(const void* holder) {
   if (Holder() == holder) Holder() = nullptr;
 }
-bool Input::KeysHeld() {
+bool Input::InputHeld() {
   return Holder() != nullptr;
 }
 

@@ -40,10 +40,15 @@ class Input {
   // Forgets every pointer, key and queued event.
   static void Reset();
 
-  // Touches down this frame, those that ended in this frame included.
+  // Touches down this frame, those that ended in this frame included; none while a layer holds the
+  // input (HoldInput).
   static int touchCount();
   // The touch at `index` in press order; a default touch for an index out of range.
   static Touch GetTouch(int index);
+  // The same, whoever holds the input: for the event system, which delivers touches to the layer on
+  // top itself (what lies under a covering layer gets none), and for the frame loop.
+  static int touchCountPastHold();
+  static Touch GetTouchPastHold(int index);
   static Vector2 mousePosition();
   // Buttons as MouseButton numbers them: 0 left, 1 right, 2 middle. Only the left one is touch 0.
   static bool GetMouseButton(int button);
@@ -66,13 +71,14 @@ class Input {
   // Text typed this frame (UTF-8), for input fields.
   static const std::string& inputString();
 
-  // A layer that covers the whole game (an advertisement) holds the keyboard while it shows: the
-  // game then reads no key, no typed text and no wheel movement, so nothing under the layer acts
-  // on them; the holder reads the keys with the reads below that name it. One holder at a time: a
+  // A layer that covers the whole game (an advertisement) holds the input while it shows: the
+  // game then reads no key, no typed text, no wheel movement and no touch, so nothing under the
+  // layer acts on them (the board's pinch reads touches itself); the holder reads the keys with
+  // the reads below that name it, and is tapped through the event system. One holder at a time: a
   // second one takes over, and a release by anyone but the holder changes nothing.
-  static void HoldKeys(const void* holder);
-  static void ReleaseKeys(const void* holder);
-  static bool KeysHeld();
+  static void HoldInput(const void* holder);
+  static void ReleaseInput(const void* holder);
+  static bool InputHeld();
   static bool GetKeyDown(Key key, const void* reader);
   static bool GetKeyUp(Key key, const void* reader);
 };

@@ -53,7 +53,7 @@ MainLoop::Stats MainLoop::Run(Window& window, const Options& options) {
   int unchanged = 0;
   double last = Now();
   while (!window.quitRequested()) {
-    const bool idle = unchanged >= kUnchangedBeforeIdle && Input::touchCount() == 0;
+    const bool idle = unchanged >= kUnchangedBeforeIdle && Input::touchCountPastHold() == 0;
     if (idle) ++stats.idleWaits;
     window.PumpEvents(idle ? kIdleWakeMs : 0);
     if (window.quitRequested()) break;

@@ -120,8 +120,8 @@ void EventSystem::Process() {
   ProcessMouseButtons();
 
   std::vector<Touch> fingers;
-  for (int i = 0; i < Input::touchCount(); ++i) {
-    if (Touch t = Input::GetTouch(i); t.fingerId != 0) fingers.push_back(t);
+  for (int i = 0; i < Input::touchCountPastHold(); ++i) {
+    if (Touch t = Input::GetTouchPastHold(i); t.fingerId != 0) fingers.push_back(t);
   }
   for (const Touch& t : fingers) {
     if (!isActiveAndEnabled()) return;

@@ -114,6 +114,24 @@ TEST_F(AdsScreenshotTest, TheInterstitialShowsItsCloseControlAfterTheCountdown) 
   EXPECT_EQ(AdObject("Interstitial"), nullptr);
 }
 
+// The advertisement holds the touches as it holds the keys: two fingers spread over it leave the
+// board's zoom alone, and the same pinch once it has closed zooms the board.
+TEST_F(AdsScreenshotTest, APinchOverTheInterstitialDoesNotZoomTheBoard) {
+  const std::string pinch = "pinch 270 480 60 300 0.3\nwait 0.1";
+  ads().ShowInter("game_over", Start(), Finish());
+  Play("wait 0.1");
+  ASSERT_NE(AdObject("Interstitial"), nullptr);
+  Play(pinch);
+  EXPECT_FLOAT_EQ(board().parent->localScale().x, 1);
+  EXPECT_FALSE(board().isShrink);
+
+  Play("wait 3.5\nkey escape\nwait 0.1");
+  ASSERT_EQ(AdObject("Interstitial"), nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"start", "finish:true"}));
+  Play(pinch);
+  EXPECT_GT(board().parent->localScale().x, 1.2f);
+}
+
 TEST_F(AdsScreenshotTest, TheRewardedVideoFillsItsProgressBarAndRewardsOnlyAWholeWatch) {
   const Color fill = SpriteColour("w_slider_fill"), track = SpriteColour("w_slider_bg");
   ASSERT_FALSE(Near(fill, track));

@@ -285,11 +285,11 @@ TEST_F(InputTest, AutoRepeatOfAHeldKeyReadsAsRepeatNotAsAPress) {
 
   // Under a layer that holds the keyboard the game reads no repeat either.
   const int layer = 0;
-  Input::HoldKeys(&layer);
+  Input::HoldInput(&layer);
   repeat(Key::Down);
   Input::BeginFrame();
   EXPECT_FALSE(Input::GetKeyRepeat(Key::Down));
-  Input::ReleaseKeys(&layer);
+  Input::ReleaseInput(&layer);
 
   KeyEvent(T::KeyUp, Key::Down);
   repeat(Key::Down);  // a late repeat after the release
@@ -322,11 +322,11 @@ TEST_F(InputTest, TypedTextLastsOneFrame) {
   EXPECT_EQ(Input::inputString(), "");
 }
 
-// While a layer holds the keyboard the game reads no key, text or wheel; the holder reads keys.
-TEST_F(InputTest, AHeldKeyboardReachesOnlyItsHolder) {
+// While a layer holds the input the game reads no key, text, wheel or touch; the holder reads keys.
+TEST_F(InputTest, HeldInputReachesOnlyItsHolder) {
   using T = InputEvent::Type;
   const int ad = 0, other = 0;
-  Input::HoldKeys(&ad);
+  Input::HoldInput(&ad);
   KeyEvent(T::KeyDown, Key::Escape);
   InputEvent wheel;
   wheel.type = T::Wheel;
@@ -336,6 +336,8 @@ TEST_F(InputTest, AHeldKeyboardReachesOnlyItsHolder) {
   text.type = T::Text;
   text.text = "q";
   Input::Feed(text);
+  Down(0, {5, 5});
+  Down(1, {50, 5});
   Input::BeginFrame();
   EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
   EXPECT_FALSE(Input::GetKey(Key::Escape));
@@ -344,12 +346,20 @@ TEST_F(InputTest, AHeldKeyboardReachesOnlyItsHolder) {
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape, &ad));
   EXPECT_FALSE(Input::GetKeyDown(Key::Escape, &other));
 
-  Input::ReleaseKeys(&other);  // not the holder: nothing changes
-  EXPECT_TRUE(Input::KeysHeld());
+  // No touch either; the event system, which delivers them to the holder, reads them all.
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2{});
+  EXPECT_EQ(Input::touchCountPastHold(), 2);
+  EXPECT_EQ(Input::GetTouchPastHold(1).position, (Vector2{50, 5}));
+
+  Input::ReleaseInput(&other);  // not the holder: nothing changes
+  EXPECT_TRUE(Input::InputHeld());
   EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
-  Input::ReleaseKeys(&ad);
-  EXPECT_FALSE(Input::KeysHeld());
+  Input::ReleaseInput(&ad);
+  EXPECT_FALSE(Input::InputHeld());
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape));  // the state went on underneath
+  EXPECT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).position, (Vector2{50, 5}));
   KeyEvent(T::KeyUp, Key::Escape);
   Input::BeginFrame();
   EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
