@@ -14,6 +14,7 @@
 #include "foundation/storage/BuildSettings.h"
 #include "foundation/storage/PlayerPrefsAES.h"
 #include "tests/support/PrivateKeyring.h"
+#include "tests/support/Secrets.h"
 #include "tests/support/TempDir.h"
 
 namespace PelPlugin::Security {
@@ -23,6 +24,8 @@ constexpr std::string_view kKey = "VeskPass_Password";
 
 // A data directory with its preferences and the test's own AES key; the log's lines recorded. Each
 // case needs a process of its own (as ctest runs them): GLib keeps the first session bus it meets.
+// The values stored are noted as secrets, so no file of the data directory or of the keyring may
+// hold them in the clear.
 class SecureStorageTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -66,10 +69,10 @@ TEST_F(SecureStorageTest, WithASecretServiceSecretsGoThereAndNotToThePreferences
   support::PrivateKeyring keyring;
   ASSERT_TRUE(keyring.ok()) << keyring.error();
   ASSERT_EQ(SecureStorage::backend(), SecureStorage::Backend::SecretService);
-  SecureStorage::SetString(kKey, "Pw9Secret");
+  SecureStorage::SetString(kKey, support::Secret("Pw9Secret"));
   EXPECT_EQ(SecureStorage::GetString(kKey), "Pw9Secret");
   EXPECT_EQ(PlayerPrefsAES::GetString(kKey), "");
-  SecureStorage::SetString(kKey, "Other9Secret");
+  SecureStorage::SetString(kKey, support::Secret("Other9Secret"));
   EXPECT_EQ(SecureStorage::GetString(kKey), "Other9Secret");
   EXPECT_EQ(SecureStorage::GetString("VeskPass_Username"), "");
   // The choice is logged once, however often secrets are used.
@@ -81,10 +84,10 @@ TEST_F(SecureStorageTest, EachDataDirectoryKeepsItsOwnSecrets) {
   support::PrivateKeyring keyring;
   ASSERT_TRUE(keyring.ok()) << keyring.error();
   ASSERT_EQ(SecureStorage::backend(), SecureStorage::Backend::SecretService);
-  SecureStorage::SetString(kKey, "First9Secret");
+  SecureStorage::SetString(kKey, support::Secret("First9Secret"));
   engine::DataDirectory::Set(dir_ / "other");
   EXPECT_EQ(SecureStorage::GetString(kKey), "");
-  SecureStorage::SetString(kKey, "Second9Secret");
+  SecureStorage::SetString(kKey, support::Secret("Second9Secret"));
   engine::DataDirectory::Set(dir_ / "data");
   EXPECT_EQ(SecureStorage::GetString(kKey), "First9Secret");
 }
@@ -93,15 +96,15 @@ TEST_F(SecureStorageTest, AValueLeftInTheProtectedPreferencesIsReadWhileTheServi
   support::PrivateKeyring keyring;
   ASSERT_TRUE(keyring.ok()) << keyring.error();
   ASSERT_EQ(SecureStorage::backend(), SecureStorage::Backend::SecretService);
-  PlayerPrefsAES::SetString(kKey, "Old9Secret");
+  PlayerPrefsAES::SetString(kKey, support::Secret("Old9Secret"));
   EXPECT_EQ(SecureStorage::GetString(kKey), "Old9Secret");
-  SecureStorage::SetString(kKey, "New9Secret");
+  SecureStorage::SetString(kKey, support::Secret("New9Secret"));
   EXPECT_EQ(SecureStorage::GetString(kKey), "New9Secret");
 }
 
 TEST_F(SecureStorageTest, WithoutASessionBusSecretsGoToTheProtectedPreferences) {
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir_ / "no-bus").string()).c_str(), 1);
-  SecureStorage::SetString(kKey, "Pw9Secret");
+  SecureStorage::SetString(kKey, support::Secret("Pw9Secret"));
   EXPECT_EQ(SecureStorage::backend(), SecureStorage::Backend::ProtectedPreferences);
   EXPECT_EQ(SecureStorage::GetString(kKey), "Pw9Secret");
   EXPECT_EQ(PlayerPrefsAES::GetString(kKey), "Pw9Secret");
