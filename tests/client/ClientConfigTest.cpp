@@ -11,6 +11,7 @@
 #include "foundation/storage/DESUtil.h"
 #include "foundation/update/ResManager.h"
 #include "tests/client/ClientFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 
 namespace PelPlugin::test {
@@ -171,8 +172,8 @@ class ConfigFileTest : public ClientFixture {
 };
 
 TEST_F(ConfigFileTest, ThePackagedFileIsItsPlainSourceEnciphered) {
-  std::ifstream source(engine::Resources::ContentDirectory() / "StreamingAssets" / "Config.source.json");
-  const std::string plain{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
+  const std::string plain =
+      support::ReadFile(engine::Resources::ContentDirectory() / "StreamingAssets" / "Config.source.json");
   const JObjectRef expected = JObject::Parse(plain);
   ASSERT_TRUE(expected) << "Config.source.json beside Config.json";
 

@@ -26,6 +26,7 @@
 #include "foundation/storage/BuildSettings.h"
 #include "screens/BackKeys.h"
 #include "tests/client/ClientFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 
 namespace PelPlugin::test {
@@ -255,8 +256,7 @@ TEST_F(DesktopPluginTest, AVideoTheBuildMarksNotReadyAnswersItsFinishWithoutPlay
   Tick();
   // The build's own settings with "DesktopPlugin": {"VideoReady": false}.
   const std::filesystem::path own = BuildSettings::File();
-  std::ifstream in(own);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = support::ReadFile(own);
   const Data::Json::JObjectRef settings = Data::Json::JObject::Parse(text);
   settings["DesktopPlugin"]->AsObject()->Add("VideoReady", false);
   std::ofstream(dataDir / "settings.json") << settings->ToString();
@@ -387,8 +387,7 @@ TEST_F(DesktopPluginTest, AWebViewOpensInTheBrowserWithTheAddressAsOneArgument) 
   while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   engine::UrlOpener::SetProgram({});
-  std::ifstream in(record);
-  const std::string opened{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string opened = support::ReadFile(record);
   EXPECT_EQ(opened, "1\n" + url + "\n");
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/storage/BuildSettings.h"
 #include "screens/BackKeys.h"
 #include "tests/client/ClientFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 
 namespace PelPlugin::test {
@@ -200,10 +201,7 @@ TEST_F(DesktopStoreTest, ACardOfAClientThatIsGoneAnswersNothingToTheNextClient) 
 }
 
 TEST_F(DesktopStoreTest, ABuildWithTheTestStoreOffAnswersWithNoObjectAndShowsNothing) {
-  const std::string text = [] {
-    std::ifstream in(BuildSettings::File());
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
+  const std::string text = support::ReadFile(BuildSettings::File());
   const JObjectRef settings = JObject::Parse(text);
   settings["DesktopPlugin"]->AsObject()->Add("TestStore", false);
   std::ofstream(dataDir / "settings.json") << settings->ToString();

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "board/Defines.h"
@@ -10,6 +9,7 @@
 #include "foundation/storage/BuildSettings.h"
 #include "screens/GameBoard.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 namespace bombclear::e2e {
@@ -140,8 +140,7 @@ TEST_F(DesktopPlayTest, CtrlWheelZoomsInDesktopSteps) {
 // keys both take it.
 TEST_F(DesktopPlayTest, CtrlWheelAndThePlusKeyTakeTheBuildSettingsStep) {
   // The build's own settings with another step.
-  std::ifstream in(PelPlugin::BuildSettings::File());
-  std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string settings = support::ReadFile(PelPlugin::BuildSettings::File());
   const size_t at_step = settings.find(R"("ZoomStep": 0.05)");
   ASSERT_NE(at_step, std::string::npos);
   settings.replace(at_step, 16, R"("ZoomStep": 0.1)");

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "board/Defines.h"
@@ -30,6 +28,7 @@
 #include "screens/WatchAdVideoBoard.h"
 #include "screens/audio/AudioManager.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/FileText.h"
 
 namespace bombclear::e2e {
 namespace {
@@ -44,12 +43,7 @@ class DialogsFlowTest : public GameFixture {
     return object != nullptr ? "tap " + AtObject(*object) + "\n" : "";
   }
 
-  std::string Log() const {
-    std::ifstream in(dataDir / "bombclear.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Log() const { return support::ReadFile(dataDir / "bombclear.log"); }
 };
 
 // Difficulty 0 with a mine at (0, 0), one at (9, 7) and a wall across row 6.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "screens/ModMenu.h"
 #include "screens/TipPanel.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 namespace bombclear::e2e {
@@ -36,12 +36,7 @@ bool Near(engine::Color a, engine::Color b, float tolerance = 0.08f) {
 
 class ScreensTest : public GameFixture {
  protected:
-  std::string LogText() const {
-    std::ifstream in(dataDir / "bombclear.log");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string LogText() const { return support::ReadFile(dataDir / "bombclear.log"); }
   std::string Tap(const std::string& path) const {
     return "tap " + AtObject(*Find(GameBoard::Ins.get(), path));
   }
@@ -241,8 +236,7 @@ TEST_F(BrokenInGameTemplate, TheListStaysAndSaysWhy) {
 
 class TextTableWithoutAKey : public BadContentTest {
   void Damage(const std::filesystem::path& dir) override {
-    std::ifstream in(dir / "en" / "ScriptText.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = support::ReadFile(dir / "en" / "ScriptText.json");
     const size_t at = text.find("  \"UI_UNLOCK_HARD\"");
     ASSERT_NE(at, std::string::npos);
     text.erase(at, text.find('\n', at) + 1 - at);

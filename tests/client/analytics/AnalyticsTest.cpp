@@ -19,6 +19,7 @@
 #include "screens/GameOverBoard.h"
 #include "tests/client/ClientFixture.h"
 #include "tests/foundation/net/TickUntil.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/service-double/ServiceDouble.h"
@@ -163,10 +164,8 @@ TEST_F(AnalyticsTest, TheServersConfigurationReachesTheClientConfiguration) {
   service->store().SetSetting("config",
                               R"({"SupportFeedback":false,"share_url":"https://share.example.test/"})");
   // The build's own settings with the game centre at the double.
-  JObjectRef settings = JObject::Parse([] {
-    std::ifstream in(engine::Resources::ContentDirectory() / "Settings" / "default.json");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }());
+  JObjectRef settings =
+      JObject::Parse(support::ReadFile(engine::Resources::ContentDirectory() / "Settings" / "default.json"));
   ASSERT_TRUE(settings);
   settings["Services"]->Set("GameCenter", JToken::From(service->BaseUrl()));
   std::ofstream(dataDir / "settings.json") << settings->ToString();

@@ -15,6 +15,7 @@
 #include "foundation/storage/BuildSettings.h"
 #include "tests/client/ClientFixture.h"
 #include "tests/foundation/net/TickUntil.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tools/service-double/ServiceDouble.h"
 
@@ -64,8 +65,7 @@ class PurchaseTest : public ClientFixture {
     // Handed out (and so replaced by []) to the paid-results request of the client's start.
     server->store().SetSetting("payResults", kStartResults);
     // The build's own settings, with the game centre at the double.
-    std::ifstream in(BuildSettings::File());
-    const JObjectRef settings = JObject::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const JObjectRef settings = JObject::Parse(support::ReadFile(BuildSettings::File()));
     settings["Services"]->AsObject()->Add("GameCenter", server->BaseUrl());
     std::ofstream(dataDir / "settings.json") << settings->ToString();
     BuildSettings::UseFile(dataDir / "settings.json");

@@ -11,6 +11,7 @@
 #include "foundation/json/JArray.h"
 #include "foundation/localization/LocalizedUtil.h"
 #include "tests/client/vesk/VeskFixture.h"
+#include "tests/support/FileText.h"
 
 namespace PelPlugin::test {
 namespace {
@@ -61,8 +62,7 @@ class HouseAdsTest : public VeskFixture {
     for (int x = 0; x < 8; ++x)
       for (int y = 0; y < 4; ++y) picture.SetPixel(x, y, {255, 128, 0, 255});
     ASSERT_TRUE(picture.SavePng(dir / "picture.png"));
-    std::ifstream in(dir / "picture.png", std::ios::binary);
-    png = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    png = support::ReadFile(dir / "picture.png");
     server.Get("/ad.png", support::LocalHttpServer::Reply(200, png, "image/png"));
     ServeAd(R"({"code": 1, "data": {"id": 42, "type": 1, "url": "https://example.com/app", "img": ")" +
             server.Url("/ad.png") + R"("}})");

@@ -22,6 +22,7 @@
 #include "tests/client/RecordingPlugin.h"
 #include "tests/foundation/net/TickUntil.h"
 #include "tests/screens/MainSceneFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace PelPlugin::test {
@@ -58,8 +59,7 @@ class VeskFixture : public bombclear::test::MainSceneFixture {
   void WriteSettings(const std::string& base) { WriteSettings(base, base + "/centre"); }
   void WriteSettings(const std::string& base, const std::string& userCentre) {
     BuildSettings::UseFile({});
-    std::ifstream in(BuildSettings::File());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = support::ReadFile(BuildSettings::File());
     const Data::Json::JObjectRef settings = Data::Json::JObject::Parse(text);
     const Data::Json::JObjectRef services = settings["Services"]->AsObject();
     services->Add("OpenPlatform", base);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "client/Client.h"
 #include "client/login/LoginModule.h"
@@ -9,6 +8,7 @@
 #include "foundation/localization/LocalizedUtil.h"
 #include "foundation/storage/PlayerPrefsAES.h"
 #include "tests/client/vesk/VeskFixture.h"
+#include "tests/support/FileText.h"
 
 namespace PelPlugin::test {
 namespace {
@@ -195,8 +195,7 @@ TEST_F(VeskPassLoginTest, NoPasswordOrTokenReachesTheLogOrAnyFileInTheClear) {
   EXPECT_TRUE(answerLine);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string content = support::ReadFile(entry.path());
     EXPECT_EQ(content.find("Pw9Secret"), std::string::npos) << entry.path();
     EXPECT_EQ(content.find("Tok9Session"), std::string::npos) << entry.path();
   }

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "engine/automation/ScriptPlayer.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
@@ -176,8 +175,7 @@ TEST(ScriptRecorderTest, AWindowResizeIsRecordedAndReplayed) {
   recorder->EndFrame(0.1f);
   ASSERT_TRUE(recorder->Finish(error)) << error;
 
-  std::ifstream in(file);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = support::ReadFile(file);
   EXPECT_EQ(text,
             "# bombclear recording: replay with --script\n# seed 7\n# window 100x200\n"
             "wait 0.100000001\nresize 300 150 ; keydown f\nwait 0.100000001\nresize 250 400\n");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -15,11 +16,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteGarbage(const fs::path& file) {
   std::string bytes;
@@ -66,7 +62,7 @@ class PlayerPrefsCorruptFile : public ::testing::TestWithParam<CorruptCase> {
 TEST_P(PlayerPrefsCorruptFile, IsMovedAsideAndAnEmptyStoreStarts) {
   const fs::path file = dir_ / "prefs.db";
   GetParam().make(file);
-  const std::string original = ReadBytes(file);
+  const std::string original = support::ReadFile(file);
   ASSERT_FALSE(original.empty());
 
   {
@@ -84,7 +80,7 @@ TEST_P(PlayerPrefsCorruptFile, IsMovedAsideAndAnEmptyStoreStarts) {
     if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) movedAside.push_back(entry.path());
   }
   ASSERT_EQ(movedAside.size(), 1u);
-  EXPECT_TRUE(ReadBytes(movedAside[0]) == original);  // not EXPECT_EQ: no dump of binary bytes
+  EXPECT_TRUE(support::ReadFile(movedAside[0]) == original);  // not EXPECT_EQ: no dump of binary bytes
 
   // The new store works and opens cleanly next time.
   PlayerPrefs::SetInt("_difficulty", 2);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "tests/foundation/storage/CipherVectors.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 namespace PelPlugin::Security {
@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::string_view kKey = "tDeskey8";
 constexpr std::string_view kIV = "desIV-08";
-
-std::string ReadRaw(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 void WriteRaw(const std::filesystem::path& path, std::string_view content) {
   std::ofstream(path, std::ios::binary) << content;
@@ -32,7 +27,7 @@ class DESFileUtilTest : public testing::Test {
 TEST_F(DESFileUtilTest, FileHoldsExactlyTheBase64Text) {
   const auto& v = vectors::kDes[11];  // the configuration-like text
   ASSERT_TRUE(DESFileUtil::WriteAllText(file_, v.plain, v.key, v.iv));
-  EXPECT_EQ(ReadRaw(file_), v.base64);
+  EXPECT_EQ(support::ReadFile(file_), v.base64);
   EXPECT_EQ(DESFileUtil::ReadAllText(file_, v.key, v.iv), v.plain);
 }
 
@@ -45,7 +40,7 @@ TEST_F(DESFileUtilTest, ReadsTextWrittenByOpensslWithItsLineBreak) {
 TEST_F(DESFileUtilTest, ByteFormsKeepBytesThatAreNotText) {
   const auto& v = vectors::kDesNotUtf8;
   ASSERT_TRUE(DESFileUtil::WriteAllBytes(file_, AsBytes(v.plain), v.key, v.iv));
-  EXPECT_EQ(ReadRaw(file_), v.base64);
+  EXPECT_EQ(support::ReadFile(file_), v.base64);
   EXPECT_EQ(DESFileUtil::ReadAllBytes(file_, v.key, v.iv), ToBytes(v.plain));
   EXPECT_EQ(DESFileUtil::ReadAllText(file_, v.key, v.iv), std::nullopt);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "foundation/update/PatchIndex.h"
 #include "foundation/update/UResources.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -33,11 +33,6 @@ std::string Template(const std::string& childName) {
 void WriteFile(const std::filesystem::path& file, std::string_view content) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << content;
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string_view Text(const std::vector<uint8_t>& bytes) {
@@ -292,11 +287,11 @@ TEST_F(ResManagerTest, UrlCacheRoundTrip) {
   ASSERT_TRUE(remote.ok()) << remote.error;
   EXPECT_EQ(remote.text, std::string("PNG\0data", 8));
   ASSERT_TRUE(UResources::SaveAsset(dir, url, remote));
-  EXPECT_EQ(ReadFile(local), remote.text);
+  EXPECT_EQ(support::ReadFile(local), remote.text);
 
   // A second save leaves the first file alone.
   EXPECT_TRUE(UResources::SaveAsset(dir, url, AssetRead{url, "other", {}}));
-  EXPECT_EQ(ReadFile(local), remote.text);
+  EXPECT_EQ(support::ReadFile(local), remote.text);
 
   server.Stop();  // from now on only the cached file can answer
   EXPECT_EQ(UResources::LoadAsset(dir, url).text, remote.text);
@@ -342,7 +337,7 @@ TEST_F(ResManagerTest, UrlCacheNeitherReadsNorWritesThroughALink) {
   std::filesystem::create_symlink(data_ / "victim", local);
   EXPECT_NE(UResources::LoadAsset(dir, url).text, "keep me");
   UResources::SaveAsset(dir, url, AssetRead{url, "picture", {}});
-  EXPECT_EQ(ReadFile(data_ / "victim"), "keep me");
+  EXPECT_EQ(support::ReadFile(data_ / "victim"), "keep me");
 }
 
 TEST_F(ResManagerTest, UrlCacheRefusesDirectoriesThatEscape) {

@@ -170,7 +170,7 @@ TEST_F(UpdateManagerCheckTest, MainPackageOfferOpensTheAddressWithoutAShell) {
     std::this_thread::sleep_for(5ms);
   engine::UrlOpener::SetProgram({});
   ASSERT_TRUE(std::filesystem::exists(record));
-  EXPECT_EQ(ReadFile(record), "1\n" + url + "\n");
+  EXPECT_EQ(support::ReadFile(record), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 

@@ -72,8 +72,8 @@ TEST_F(UpdateManagerDownloadTest, PatchSetIsFetchedDeletedInstalledAndThenVerifi
   EXPECT_EQ(listener_.calls,
             (std::vector<std::string>{"OnFindPatchUpdate(patch notice, 3)", "OnPatchDownloadFinish",
                                       "OnVerifyStart", "OnVerifySuccess", "OnPassUpdate"}));
-  EXPECT_EQ(ReadFile(DownloadDir() / "ui_!_Main"), "bundle v3");
-  EXPECT_EQ(ReadFile(DownloadDir() / "Config"), "config v2");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "ui_!_Main"), "bundle v3");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "Config"), "config v2");
   EXPECT_EQ(DownloadNames(), (std::vector<std::string>{".patchIndex", "Config", "ui_!_Main"}));
   EXPECT_EQ(server_.RequestCount("/PatchDownload/ui_!_Main-3"), 1u);
   EXPECT_EQ(UpdateManager::Ins().PatchVersionCode(), 5);
@@ -103,7 +103,7 @@ TEST_F(UpdateManagerDownloadTest, InterruptedChainKeepsTheFinishedFilesListedAnd
   RunUntilSaw("OnPatchDownloadFinish");
   ASSERT_EQ(listener_.calls.back().rfind("OnPatchDownloadFail(HTTP/1.1 404", 0), 0u)
       << listener_.calls.back();
-  EXPECT_EQ(ReadFile(DownloadDir() / "first"), "one");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "first"), "one");
   // The index already belongs to this version code (a first install starts from the empty index's
   // -1), while the patch set number stays the old one until the set is complete.
   EXPECT_EQ(IndexText(), R"({"Version":12,"PatchVersion":0,"PatchBaseURL":")" +
@@ -115,13 +115,13 @@ TEST_F(UpdateManagerDownloadTest, InterruptedChainKeepsTheFinishedFilesListedAnd
   Rescan();
   UpdateManager::Ins().Init(kVersionCode);
   EXPECT_EQ(UpdateManager::Ins().PatchVersionCode(), 0);
-  EXPECT_EQ(ReadFile(DownloadDir() / "first"), "one");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "first"), "one");
   ServeFile("second", 1, "two");
   listener_.calls.clear();
   Check();
   RunUntilSaw("OnPassUpdate");
   EXPECT_TRUE(listener_.Saw("OnPassUpdate"));
-  EXPECT_EQ(ReadFile(DownloadDir() / "second"), "two");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "second"), "two");
   EXPECT_EQ(server_.RequestCount("/PatchDownload/first-1"), 1u);
   EXPECT_EQ(UpdateManager::Ins().PatchVersionCode(), 5);
 }
@@ -146,7 +146,7 @@ TEST_F(UpdateManagerDownloadTest, CorruptedFileIsOfferedForRepairAndOnlyItIsFetc
   UpdateManager::Ins().GotoPatchUpdate();
   RunUntilSaw("OnPassUpdate");
   EXPECT_TRUE(listener_.Saw("OnPassUpdate"));
-  EXPECT_EQ(ReadFile(DownloadDir() / "b"), "content b");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "b"), "content b");
   EXPECT_EQ(server_.RequestCount("/PatchDownload/b-1"), 2u);
   EXPECT_EQ(server_.RequestCount("/PatchDownload/a-1"), 1u);
 }
@@ -168,7 +168,7 @@ TEST_F(UpdateManagerDownloadTest, UnsafeFileNamesAreRefusedAndNothingLeavesTheDi
       EXPECT_EQ(listener_.calls.back().rfind("OnPatchDownloadFail(refused patch file name", 0), 0u)
           << listener_.calls.back();
       EXPECT_FALSE(listener_.Saw("OnPatchDownloadFinish"));
-      EXPECT_EQ(ReadFile(temp_ / "data" / "victim"), "keep me");
+      EXPECT_EQ(support::ReadFile(temp_ / "data" / "victim"), "keep me");
       EXPECT_FALSE(std::filesystem::exists("/tmp/abs-evil"));
       EXPECT_FALSE(std::filesystem::exists(temp_ / "data" / "Update" / "sub"));
       EXPECT_EQ(IndexText().find(name == "a\\\\b"        ? "a\\\\\\\\b"
@@ -192,8 +192,8 @@ TEST_F(UpdateManagerDownloadTest, NameWithTwoDotsInsideIsInstalled) {
   Check();
   RunUntilSaw("OnPassUpdate");
   EXPECT_TRUE(listener_.Saw("OnPassUpdate")) << listener_.calls.back();
-  EXPECT_EQ(ReadFile(DownloadDir() / "x..y"), "dots");
-  EXPECT_EQ(ReadFile(DownloadDir() / "..z"), "leading dots");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "x..y"), "dots");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "..z"), "leading dots");
   EXPECT_EQ(DownloadNames(), (std::vector<std::string>{"..z", ".patchIndex", "x..y"}));
 }
 

@@ -86,7 +86,7 @@ class UpdateManagerDurabilityTest : public support::UpdateManagerFixture {
     Files files;
     for (const std::string& name : DownloadNames()) {
       if (name != ".patchIndex" && name.rfind(".partial-", 0) != 0)
-        files[name] = ReadFile(DownloadDir() / name);
+        files[name] = support::ReadFile(DownloadDir() / name);
     }
     return files;
   }
@@ -318,9 +318,9 @@ TEST_F(UpdateManagerDurabilityTest, LinkInTheDownloadDirectoryIsReplacedNotFollo
   ServeNewSet({{"Config", "config v2"}, {"Widget_!_Item", ""}});
   RunUpdate(listener_);
   ASSERT_TRUE(listener_.Saw("OnPassUpdate")) << listener_.calls.back();
-  EXPECT_EQ(ReadFile(temp_ / "data" / "victim"), "keep me");
+  EXPECT_EQ(support::ReadFile(temp_ / "data" / "victim"), "keep me");
   EXPECT_FALSE(std::filesystem::is_symlink(DownloadDir() / "Config"));
-  EXPECT_EQ(ReadFile(DownloadDir() / "Config"), "config v2");
+  EXPECT_EQ(support::ReadFile(DownloadDir() / "Config"), "config v2");
 }
 
 }  // namespace

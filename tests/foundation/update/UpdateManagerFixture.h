@@ -24,6 +24,7 @@
 #include "foundation/update/UpdateManager.h"
 #include "tests/foundation/net/TickUntil.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -145,10 +146,6 @@ class UpdateManagerFixture : public EngineFixture {
     std::filesystem::create_directories(DownloadDir());
     std::ofstream(DownloadDir() / name, std::ios::binary) << content;
   }
-  static std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   std::vector<std::string> DownloadNames() const {
     std::vector<std::string> names;
     if (!std::filesystem::exists(DownloadDir())) return names;
@@ -160,7 +157,7 @@ class UpdateManagerFixture : public EngineFixture {
   }
   // The index file deciphered with the tests' key.
   std::string IndexText() const {
-    return PelPlugin::Security::DESUtil::Decrypt(ReadFile(DownloadDir() / ".patchIndex"), kKey, kIv)
+    return PelPlugin::Security::DESUtil::Decrypt(support::ReadFile(DownloadDir() / ".patchIndex"), kKey, kIv)
         .value_or("<undecipherable>");
   }
   static std::string Md5(const std::string& content) { return PelPlugin::Security::MD5Util::GetMD5(content); }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "screens/audio/AutoAudioBtn.h"
 #include "screens/audio/PlaySfxOnEnable.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -260,8 +260,8 @@ TEST_F(AudioManagerTest, ADownloadedBundleReplacesAPackagedSound) {
   support::TempDir data{"bombclear-audio-data"};
   const std::filesystem::path previousDataDir = engine::DataDirectory::Get();
   engine::DataDirectory::Set(data.Path());
-  std::ifstream in(engine::Resources::ContentDirectory() / "Audio/game_minebomb.wav", std::ios::binary);
-  const std::string wav{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string wav =
+      support::ReadFile(engine::Resources::ContentDirectory() / "Audio/game_minebomb.wav");
   ASSERT_FALSE(wav.empty());
   PelPlugin::Update::Bundle bundle;
   ASSERT_TRUE(bundle.Add(PelPlugin::Update::BundleEntryKind::Bytes, "button", wav));

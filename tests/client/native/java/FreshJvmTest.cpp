@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "client/native/NativePluginFactory.h"
@@ -12,6 +11,7 @@
 #include "engine/java/JavaObject.h"
 #include "engine/java/JavaVm.h"
 #include "foundation/storage/BuildSettings.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -34,10 +34,7 @@ TEST(FreshJvmTest, AClassPathWithoutThePluginLeavesTheDesktopPluginToAnswer) {
   ASSERT_FALSE(relative.empty());
   ASSERT_NE(relative.front(), '/');
 
-  std::ifstream in(BuildSettings::File());
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string settings = text.str();
+  std::string settings = support::ReadFile(BuildSettings::File());
   const std::string unset = "\"ClassPath\": \"\"";
   const size_t at = settings.find(unset);
   ASSERT_NE(at, std::string::npos) << "the default settings name no empty class path";

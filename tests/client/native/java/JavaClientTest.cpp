@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "client/Client.h"
@@ -17,6 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/storage/BuildSettings.h"
 #include "tests/engine/java/TestJvm.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 namespace PelPlugin {
@@ -41,10 +41,7 @@ class JavaClientTest : public support::JavaTest {
     JavaClass::Find("com.pelmora.NativePluginBase").CallStatic("reset");
 
     // The build's own settings with the test plug-in as the Java plug-in.
-    std::ifstream in(BuildSettings::File());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string settings = text.str();
+    std::string settings = support::ReadFile(BuildSettings::File());
     const std::string unset = "\"ClassPath\": \"\"";
     const size_t at = settings.find(unset);
     ASSERT_NE(at, std::string::npos) << "the default settings name no empty class path";
