@@ -191,6 +191,13 @@ int main(int argc, char** argv) {
   run("panning frame (content moved)", [&](int i) {
     content.SetAnchoredPosition({120 * std::sin(i * 0.05f), 80 * std::cos(i * 0.07f)});
   });
+  // Zoomed in twice over, as a player zooms to pan: the board reaches under the header and the
+  // tools, so most of the screen is drawn again.
+  board->ResetContentSize(2);
+  run("panning frame, board zoomed x2", [&](int i) {
+    content.SetAnchoredPosition({120 * std::sin(i * 0.05f), 80 * std::cos(i * 0.07f)});
+  });
+  board->ResetContentSize(1);
   content.SetAnchoredPosition({0, 0});
   // A finger on the board moving to and fro, as a player pans: the hit tests of every move, the
   // cell passing the drag to the scroll view, the view moving its content.

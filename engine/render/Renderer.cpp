@@ -306,20 +306,18 @@ void Renderer::DrawTriangles(const TextureRef& texture, const Vertex* vertices, 
   }
   void* sdlTexture = TextureFor(texture, nullptr);
   if (sdlTexture == nullptr && !texture.empty()) return;  // a texture that cannot be had draws nothing
-  // Plain colour is filled pixel by pixel wherever a clip cuts it; a texture drawn here may be scaled.
-  const bool clipSafe = sdlTexture == nullptr;
-  Emit(sdlTexture, texture.pixels != nullptr ? texture.pixels->revision() : 0, false, clipSafe, vertices,
+  Emit(sdlTexture, texture.pixels != nullptr ? texture.pixels->revision() : 0, false, false, vertices,
        vertexCount, indices, indexCount);
 }
 
-void Renderer::Emit(void* sdlTexture, uint64_t revision, bool opaque, bool clipSafe, const Vertex* vertices,
+void Renderer::Emit(void* sdlTexture, uint64_t revision, bool opaque, bool snapped, const Vertex* vertices,
                     int vertexCount, const int* indices, int indexCount) {
   auto& batches = frame_.batches;
   auto& recorded = frame_.vertices;
   if (batches.empty() || batches.back().texture != sdlTexture || batches.back().revision != revision ||
-      batches.back().opaque != opaque || batches.back().clipSafe != clipSafe) {
+      batches.back().opaque != opaque || batches.back().snapped != snapped) {
     constexpr float kNone = std::numeric_limits<float>::infinity();
-    batches.push_back({sdlTexture, revision, opaque, clipSafe, recorded.size(), 0, frame_.indices.size(), 0,
+    batches.push_back({sdlTexture, revision, opaque, snapped, recorded.size(), 0, frame_.indices.size(), 0,
                        kNone, kNone, -kNone, -kNone});
   }
   Batch& batch = batches.back();
@@ -355,8 +353,8 @@ bool Renderer::RecordedFrame::SameAs(const RecordedFrame& other) const {
 bool Renderer::RecordedFrame::SameBatch(size_t i, const RecordedFrame& other, size_t j) const {
   const Batch& a = batches[i];
   const Batch& b = other.batches[j];
-  if (a.texture != b.texture || a.revision != b.revision || a.opaque != b.opaque ||
-      a.clipSafe != b.clipSafe || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
+  if (a.texture != b.texture || a.revision != b.revision || a.opaque != b.opaque || a.snapped != b.snapped ||
+      a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
     return false;
   }
   // Indices count from the batch's first vertex, so equal batches have equal indices wherever they sit.
@@ -403,7 +401,7 @@ PixelArea Renderer::ChangedArea() const {
   for (bool grown = !changed.empty(); grown;) {
     grown = false;
     for (size_t i = 0; i < m; ++i) {
-      if (now.batches[i].clipSafe) continue;
+      if (now.batches[i].clipSafe()) continue;
       const PixelArea area = now.BatchArea(i);
       if (area.Intersects(changed) && !changed.Contains(area)) {
         changed = changed.United(area);

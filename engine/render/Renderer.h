@@ -78,16 +78,17 @@ class Renderer final : public RenderContext {
     void* texture;      // SDL_Texture*, null for plain colour
     uint64_t revision;  // of an in-memory texture's pixels
     bool opaque;        // copied over what lies below instead of blended with it
-    // Plain colour, or whole-pixel unscaled copies: a clip rectangle cuts such a batch without
-    // changing any pixel it keeps. A picture scaled when drawn samples otherwise when cut, so
-    // such a batch is drawn whole.
-    bool clipSafe;
+    // Whole-pixel unscaled copies of pictures (sprites resampled to their size on screen).
+    bool snapped;
     size_t firstVertex;  // the batch's indices count from here: SDL looks at every vertex it is given
     size_t vertexCount;
     size_t firstIndex;
     size_t indexCount;
     float minX, minY, maxX, maxY;  // the batch's vertices span these target pixels
     bool operator==(const Batch&) const = default;
+    // Whether a clip rectangle cuts it without changing any pixel it keeps: plain colour and
+    // unscaled copies do; a picture scaled when drawn samples otherwise when cut.
+    bool clipSafe() const { return snapped || texture == nullptr; }
   };
   struct RecordedVertex {
     float x, y;
@@ -121,7 +122,7 @@ class Renderer final : public RenderContext {
   bool DrawResized(FileTexture& file, const Vertex* vertices, const int* indices);
   // The resampled copy for `key`, made on first use; with `colour`, a copy all of that colour.
   Resized& ResizedFor(const ResizedKey& key, const Color* colour);
-  void Emit(void* sdlTexture, uint64_t revision, bool opaque, bool clipSafe, const Vertex* vertices,
+  void Emit(void* sdlTexture, uint64_t revision, bool opaque, bool snapped, const Vertex* vertices,
             int vertexCount, const int* indices, int indexCount);
   // Whether the frame's first quad is opaque and covers the whole target: then nothing needs clearing.
   bool CoveredByFirstQuad() const;
