@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -187,6 +188,59 @@ bool QuickDoubleDigits(double value, Digits& digits) {
   return false;
 }
 
+// Fifteen significant digits of a normal double outside that range, by extended arithmetic where
+// long double has a 64-bit significand: 10^s as an exact power below 10^27 times the long double
+// nearest 10^27q, and its product with the value, are within 2e-19 of the truth, relatively, so
+// within 2e-4 once scaled to fifteen digits. Gives false within 1e-3 of a rounding tie, and where
+// long double is not that wide; the exact method then decides.
+bool WideDoubleDigits(double value, Digits& digits) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) {
+    return false;
+  } else {
+    static constexpr int kLowestGroup = -11;
+    static constexpr long double kGroups[] = {1e-297L, 1e-270L, 1e-243L, 1e-216L, 1e-189L, 1e-162L,
+                                              1e-135L, 1e-108L, 1e-81L,  1e-54L,  1e-27L,  1e0L,
+                                              1e27L,   1e54L,   1e81L,   1e108L,  1e135L,  1e162L,
+                                              1e189L,  1e216L,  1e243L,  1e270L,  1e297L,  1e324L};
+    static constexpr std::array<long double, 27> kExact = [] {
+      std::array<long double, 27> powers{};
+      long double power = 1;
+      for (long double& p : powers) p = std::exchange(power, power * 10);
+      return powers;
+    }();
+    double magnitude = std::fabs(value);
+    uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    int biased = static_cast<int>(bits >> 52);
+    if (biased == 0) return false;                 // subnormal
+    int decimal = ((biased - 1023) * 1233) >> 12;  // floor(log10(magnitude)), or one off
+    auto scale = [&](int shift) {
+      int group = shift >= 0 ? shift / 27 : -((26 - shift) / 27);
+      int index = group - kLowestGroup;
+      if (index < 0 || index >= static_cast<int>(std::size(kGroups))) return 0.0L;
+      return static_cast<long double>(magnitude) * kGroups[index] *
+             kExact[static_cast<size_t>(shift - 27 * group)];
+    };
+    long double scaled = scale(14 - decimal);
+    if (scaled >= 1e15L) {
+      scaled = scale(14 - ++decimal);
+    } else if (scaled < 1e14L) {
+      scaled = scale(14 - --decimal);
+    }
+    if (!(scaled >= 1e14L && scaled < 1e15L)) return false;
+    auto whole = static_cast<uint64_t>(scaled);
+    long double fraction = scaled - static_cast<long double>(whole);
+    if (std::fabs(fraction - 0.5L) < 1e-3L) return false;
+    uint64_t rounded = whole + (fraction > 0.5L ? 1 : 0);
+    if (rounded == 1000000000000000ULL) {
+      rounded = 100000000000000ULL;
+      ++decimal;
+    }
+    SetDigits(digits, rounded, 15, decimal);
+    return true;
+  }
+}
+
 template <class T>
 char* Write(char* out, T value, int precision, WholeText whole) {
   auto put = [&out](std::string_view text) {
@@ -204,7 +258,7 @@ char* Write(char* out, T value, int precision, WholeText whole) {
   if constexpr (std::is_same_v<T, float>)
     quick = QuickFloatDigits(value, digits);
   else
-    quick = QuickDoubleDigits(value, digits);
+    quick = QuickDoubleDigits(value, digits) || WideDoubleDigits(value, digits);
   if (quick) return Layout(out, value < 0, digits, precision, whole);
   // Correctly rounded digits of the exact binary value: "d.ddddddde+XX".
   char sci[48];
