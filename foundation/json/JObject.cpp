@@ -52,11 +52,11 @@ void JObject::Set(std::string_view name, JTokenRef token) {
   // Copied before the token is renamed: `name` may view the token's own Name.
   MemberName key(name);
   token->SetName(key);
-  members_.emplace_back(StoredMember{std::move(key), ValueSlot(std::move(token))});
+  members_.emplace_back(std::move(key), ValueSlot(std::move(token)));
   if (index_) IndexInsert(members_.size() - 1);
 }
 
-void JObject::SetParsedMember(const MemberName& name, ValueSlot value) {
+void JObject::SetParsedMember(const MemberName& name, ValueSlot&& value) {
   int32_t position = Find(name);
   if (position < 0) {
     AdoptMember(name, std::move(value));

@@ -125,14 +125,14 @@ class JObject final : public JCollection, public IToJson {
   friend class ParsedObject;
   // Appends a member of a parsed object whose name the parser knows to be new, without a lookup.
   // (A scalar held in place takes its name when it becomes a token.)
-  void AdoptMember(const MemberName& name, ValueSlot value) {
+  void AdoptMember(const MemberName& name, ValueSlot&& value) {
     if (value.kind() == ValueSlot::Kind::Token) value.Token()->SetName(name);
-    members_.emplace_back(StoredMember{name, std::move(value)});
+    members_.emplace_back(name, std::move(value));
     if (index_) IndexInsert(members_.size() - 1);
   }
   // Stores a parsed value under a name the object may have already: the last value wins at the
   // first one's place, as Set does.
-  void SetParsedMember(const MemberName& name, ValueSlot value);
+  void SetParsedMember(const MemberName& name, ValueSlot&& value);
   JObjectRef Self() const { return JObjectRef(const_cast<JObject*>(this)); }
   // Position of the member, or -1.
   int32_t Find(std::string_view name) const;

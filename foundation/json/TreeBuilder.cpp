@@ -17,10 +17,10 @@ namespace PelPlugin::Data::Json {
 // Hands a parsed object its members without a lookup per member.
 class ParsedObject {
  public:
-  static void Append(JObject& object, const MemberName& name, ValueSlot value) {
+  static void Append(JObject& object, const MemberName& name, ValueSlot&& value) {
     object.AdoptMember(name, std::move(value));
   }
-  static void Set(JObject& object, const MemberName& name, ValueSlot value) {
+  static void Set(JObject& object, const MemberName& name, ValueSlot&& value) {
     object.SetParsedMember(name, std::move(value));
   }
 };
@@ -33,18 +33,30 @@ class ParsedArray {
 
 namespace {
 
-// Equal texts. Member names are short: up to 16 bytes they are compared as two words that may
-// overlap, which is cheaper than a call to memcmp.
+// Equal texts. Member names are short: up to 16 bytes they are compared as two words (or halves,
+// or bytes) that may overlap, which is cheaper than a call to memcmp.
 bool SameText(std::string_view a, std::string_view b) {
   size_t n = a.size();
   if (n != b.size()) return false;
-  if (n < 8 || n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
-  uint64_t a1, a2, b1, b2;
-  std::memcpy(&a1, a.data(), 8);
-  std::memcpy(&b1, b.data(), 8);
-  std::memcpy(&a2, a.data() + n - 8, 8);
-  std::memcpy(&b2, b.data() + n - 8, 8);
-  return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+  if (n >= 8) {
+    uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 8);
+    std::memcpy(&b1, b.data(), 8);
+    std::memcpy(&a2, a.data() + n - 8, 8);
+    std::memcpy(&b2, b.data() + n - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  if (n >= 4) {
+    uint32_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 4);
+    std::memcpy(&b1, b.data(), 4);
+    std::memcpy(&a2, a.data() + n - 4, 4);
+    std::memcpy(&b2, b.data() + n - 4, 4);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  // Up to three bytes: the first, the middle and the last cover them all.
+  return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
 }
 
 // The distinct member names of one document, each kept once and shared by every member that uses
@@ -131,20 +143,26 @@ bool StartsValue(int32_t symbol) {
          symbol == kFalse || symbol == kNull;
 }
 
-ValueSlot NumberFrom(std::string_view text, const DecimalParts* parts) {
+// Adds the number's value, of the kind its text gives it.
+void AddNumber(std::vector<ValueSlot>& values, std::string_view text, const DecimalParts* parts) {
   NumberToken number = parts ? ClassifyNumber(text, *parts) : ClassifyNumber(text);
   switch (number.kind) {
     case JsonToken::Float:
-      return ValueSlot::Of(number.float_value);
+      values.emplace_back(number.float_value);
+      return;
     case JsonToken::Double:
-      return ValueSlot::Of(number.double_value);
+      values.emplace_back(number.double_value);
+      return;
     case JsonToken::Long:
       // Beyond the signed range the model has no exact kind; the nearest double keeps the magnitude.
       if (number.is_unsigned)
-        return ValueSlot::Of(static_cast<double>(static_cast<uint64_t>(number.long_value)));
-      return ValueSlot::Of(number.long_value);
+        values.emplace_back(static_cast<double>(static_cast<uint64_t>(number.long_value)));
+      else
+        values.emplace_back(number.long_value);
+      return;
     default:
-      return ValueSlot::Of(number.int_value);
+      values.emplace_back(number.int_value);
+      return;
   }
 }
 
@@ -234,7 +252,7 @@ class Builder {
       lexer_.NextToken();
       return collection;
     }
-    values_.back() = ValueSlot(std::move(collection));
+    values_.back().Hold(std::move(collection));
     Advance();
     return {};
   }
@@ -278,20 +296,20 @@ class Builder {
         return;
       case '"':
         Advance();
-        values_.push_back(ValueSlot::Of(lexer_.StringValue()));
+        values_.emplace_back(lexer_.StringValue());
         Advance();
         break;
       case kTrue:
-        values_.push_back(ValueSlot::Of(true));
+        values_.emplace_back(true);
         break;
       case kFalse:
-        values_.push_back(ValueSlot::Of(false));
+        values_.emplace_back(false);
         break;
       case kNull:
         values_.emplace_back();
         break;
       default:
-        values_.push_back(NumberFrom(lexer_.StringValue(), lexer_.NumberParts()));
+        AddNumber(values_, lexer_.StringValue(), lexer_.NumberParts());
         break;
     }
     Advance();

@@ -14,17 +14,18 @@
 
 namespace PelPlugin::Data::Json {
 
-ValueSlot ValueSlot::Of(std::string_view text) {
-  if (text.size() > UINT32_MAX) return ValueSlot(JTokenRef(Make<JString>(std::string(text))));
-  ValueSlot slot(Kind::String);
-  slot.text_ = nullptr;
-  slot.size_ = static_cast<uint32_t>(text.size());
-  if (!text.empty()) {
-    char* copy = static_cast<char*>(TokenMemory::Allocate(text.size()));
-    std::memcpy(copy, text.data(), text.size());
-    slot.text_ = copy;
+void ValueSlot::CopyText(std::string_view text) {
+  if (text.size() > UINT32_MAX) {
+    // (Longer than a slot can measure: kept as a token.)
+    kind_ = Kind::Token;
+    new (&token_) JTokenRef(Make<JString>(std::string(text)));
+    return;
   }
-  return slot;
+  size_ = static_cast<uint32_t>(text.size());
+  if (text.empty()) return;
+  char* copy = static_cast<char*>(TokenMemory::Allocate(text.size()));
+  std::memcpy(copy, text.data(), text.size());
+  text_ = copy;
 }
 
 void ValueSlot::FreeText() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -23,38 +24,24 @@ class ValueSlot {
  public:
   enum class Kind : uint8_t { Token, Null, Bool, Int, Long, Float, Double, String };
 
+  // Each value is constructed where it is stored (a slot written field by field and then moved
+  // whole would wait on the processor forwarding the small writes to the large read).
   // A null.
   ValueSlot() : int_(0) {}
   // Holds the token (which must not be empty).
   explicit ValueSlot(JTokenRef token) : kind_(Kind::Token) { new (&token_) JTokenRef(std::move(token)); }
-  static ValueSlot Of(bool value) {
-    ValueSlot slot(Kind::Bool);
-    slot.bool_ = value;
-    return slot;
-  }
-  static ValueSlot Of(int32_t value) {
-    ValueSlot slot(Kind::Int);
-    slot.int_ = value;
-    return slot;
-  }
-  static ValueSlot Of(int64_t value) {
-    ValueSlot slot(Kind::Long);
-    slot.long_ = value;
-    return slot;
-  }
-  static ValueSlot Of(float value) {
-    ValueSlot slot(Kind::Float);
-    slot.float_ = value;
-    return slot;
-  }
-  static ValueSlot Of(double value) {
-    ValueSlot slot(Kind::Double);
-    slot.double_ = value;
-    return slot;
-  }
+  explicit ValueSlot(bool value) : bool_(value), kind_(Kind::Bool) {}
+  explicit ValueSlot(int32_t value) : int_(value), kind_(Kind::Int) {}
+  explicit ValueSlot(int64_t value) : long_(value), kind_(Kind::Long) {}
+  explicit ValueSlot(float value) : float_(value), kind_(Kind::Float) {}
+  explicit ValueSlot(double value) : double_(value), kind_(Kind::Double) {}
   // A copy of the text.
-  static ValueSlot Of(std::string_view text);
+  explicit ValueSlot(std::string_view text) : text_(nullptr), kind_(Kind::String) { CopyText(text); }
+  ValueSlot(const char*) = delete;  // (would be taken for a bool)
 
+  // A slot moves by its bytes: a held token reference is one pointer, which then belongs to the
+  // new place (the old one is left a null that releases nothing). Parsing moves every value once,
+  // from the pending values into its collection, so this is kept to a copy of two words.
   ValueSlot(ValueSlot&& other) noexcept { TakeFrom(other); }
   ValueSlot& operator=(ValueSlot&& other) noexcept {
     if (this != &other) {
@@ -65,7 +52,12 @@ class ValueSlot {
   }
   ValueSlot(const ValueSlot&) = delete;
   ValueSlot& operator=(const ValueSlot&) = delete;
-  ~ValueSlot() { Reset(); }
+  ~ValueSlot() {
+    if (kind_ == Kind::Token)
+      token_.~Ref();
+    else if (kind_ == Kind::String)
+      FreeText();
+  }
 
   Kind kind() const { return kind_; }
   // The kind of the value, without making a token of it.
@@ -110,6 +102,12 @@ class ValueSlot {
   // Writes the value through the writer's calls, as its token would.
   void Write(JsonWriter& writer) const;
 
+  // Holds the token from now on, releasing what the slot held.
+  void Hold(JTokenRef token) {
+    Reset();
+    new (&token_) JTokenRef(std::move(token));
+    kind_ = Kind::Token;
+  }
   // Leaves a null, releasing what the slot held.
   void Reset() {
     if (kind_ == Kind::Token)
@@ -121,39 +119,12 @@ class ValueSlot {
   }
 
  private:
-  explicit ValueSlot(Kind kind) : int_(0), kind_(kind) {}
-
   void TakeFrom(ValueSlot& other) noexcept {
-    kind_ = other.kind_;
-    size_ = other.size_;
-    switch (kind_) {
-      case Kind::Token:
-        new (&token_) JTokenRef(std::move(other.token_));
-        other.token_.~Ref();
-        break;
-      case Kind::Bool:
-        bool_ = other.bool_;
-        break;
-      case Kind::Long:
-        long_ = other.long_;
-        break;
-      case Kind::Float:
-        float_ = other.float_;
-        break;
-      case Kind::Double:
-        double_ = other.double_;
-        break;
-      case Kind::String:
-        text_ = other.text_;
-        break;
-      default:
-        int_ = other.int_;
-        break;
-    }
+    std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(ValueSlot));
     other.kind_ = Kind::Null;
-    other.int_ = 0;
   }
 
+  void CopyText(std::string_view text);
   void MakeToken(const MemberName* name);
   void FreeText();
 
