@@ -71,7 +71,8 @@ std::vector<std::string> Secrets::FindIn(const std::filesystem::path& root) {
   for (auto it = std::filesystem::recursive_directory_iterator(
            root, std::filesystem::directory_options::skip_permission_denied, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (it->symlink_status().type() != std::filesystem::file_type::regular) continue;
+    std::error_code gone;  // a file removed meanwhile is no file of the tree any more
+    if (it->symlink_status(gone).type() != std::filesystem::file_type::regular) continue;
     const std::string content = ReadFile(it->path());
     for (const std::string& secret : secrets) {
       if (content.find(secret) != std::string::npos)

@@ -123,10 +123,11 @@ class LoginFaultsTest : public VeskFixture {
   }
 
   // The next `count` service requests misbehave as `fault`.
-  void Misbehave(const Fault& fault, int count = 1) {
+  void Misbehave(const Fault& fault, int count = 1,
+                 std::chrono::milliseconds stall = std::chrono::minutes(1)) {
     faulted = count;
     stalledBefore = services->store().RequestsWithFault("", "stall");
-    services->faults().Set(fault.mode, count, std::chrono::minutes(1));
+    services->faults().Set(fault.mode, count, stall);
   }
   // Plays frames until `done`. Frames take no game time, so no request times out on a busy
   // machine, except that stalled requests are let run past their timeout once the double holds them.
@@ -305,6 +306,26 @@ TEST_F(LoginFaultsTest, AnAutomaticLoginThatFailsKeepsTheStoredCredentialsForThe
     Client::Ins->RestartGame();  // the next fault meets a fresh start
     Tick(3);
   }
+}
+
+// The player was told the visitor login failed: its answer, coming after all once the request has
+// timed out, must neither sign anyone in nor store the account it carries.
+TEST_F(LoginFaultsTest, AnAnswerAfterTheTimeoutChangesNothing) {
+  StartIdleClient();
+  OpenDialog();
+  const Fault& stall = kFaults[1];
+  ASSERT_EQ(stall.mode, Mode::Stall);
+  Misbehave(stall, 1, std::chrono::milliseconds(1500));
+  Press("Panel/Login/QuickLogin");
+  ASSERT_TRUE(Await(stall, [] { return !Waiting(); }));
+  ExpectFailedAttempt(stall, Credentials{});
+  const auto answered = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  ASSERT_TRUE(Until([&] { return std::chrono::steady_clock::now() > answered; }));
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(Stored(), Credentials{});
+  EXPECT_EQ(VeskPassLogin::Token, "");
+  EXPECT_TRUE(VeskPassUI::Ins);
+  for (const std::string& line : Logged()) EXPECT_FALSE(line.starts_with("[VeskPass] OnLogin: ")) << line;
 }
 
 // A game may sign the player in without the dialog. The busy indicator takes the player's taps, so
