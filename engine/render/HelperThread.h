@@ -9,10 +9,11 @@ namespace engine {
 // Start-up work that runs on a thread of its own while the main thread goes on (decoding the
 // atlas, opening the font). Every such thread starts here.
 //
-// SDL works out what the processor offers on first use, without a lock, and a thread that asks
-// while another is still working it out reads "nothing": if that thread is the main thread
-// decoding a clip, it finds no sample converter and the clip fails for the whole run. So the
-// answer is settled on the calling thread before the helper starts.
+// SDL works out what the processor offers on first use, without a lock. A thread that asks while
+// another is still at it reads "nothing", and two threads at it at once (the helper's first
+// picture and the window's) can leave the answer short for good: the main thread then finds no
+// sample converter, and a clip it decodes stays silent for the whole run. So the answer is
+// settled on the calling thread before the helper starts.
 class HelperThread {
  public:
   template <class Work>
