@@ -160,9 +160,10 @@ JObjectRef VeskPassLogin::RequestCallback(const std::optional<std::string>& erro
     engine::Log::Info("[VeskPass] OnLogin: ", shown->ToString());
   }
   if (answer["code"]->OptInt(-1) != 0) {
-    const Data::Json::JTokenRef msg = answer["msg"];
-    const std::string text =
-        msg->IsNone() ? LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK") : msg->OptString("");
+    // The service's own words; a refusal without any (no "msg", an empty one, null) gets the general
+    // text, so the player never sees an empty toast.
+    const std::string msg = answer["msg"]->OptString("");
+    const std::string text = msg.empty() ? LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK") : msg;
     engine::Log::Error("[VeskPass] RequestCallback: ", text);
     bombclear::CommonTip::Show(text);
     return nullptr;
