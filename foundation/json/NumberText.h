@@ -33,9 +33,8 @@ inline std::optional<float> QuickFloat(const DecimalParts& parts);
 
 namespace number_text {
 
-// The value of eight ASCII digits, the first in the lowest byte.
-inline uint32_t EightDigitsValue(uint64_t word) {
-  word -= 0x3030303030303030ULL;
+// The value of eight digit values (0-9, one a byte), the first in the lowest byte.
+inline uint32_t EightDigitValuesValue(uint64_t word) {
   word = word * 10 + (word >> 8);
   word = (((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
           (((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
@@ -53,15 +52,11 @@ inline int LeadingDigits(const char* p, uint32_t& value) {
   // carry out of a byte only comes from one that is no digit, and only changes later bytes.)
   uint64_t other = ((word & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL) |
                    (((word + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL);
-  if (other == 0) {
-    value = EightDigitsValue(word);
-    return 8;
-  }
-  int count = __builtin_ctzll(other) / 8;
-  if (count == 0) return 0;
-  // The digits moved to the top, '0's below them: the same value in eight digits.
-  int shift = 8 * (8 - count);
-  value = EightDigitsValue((word << shift) | (0x3030303030303030ULL >> (64 - shift)));
+  int count = other == 0 ? 8 : __builtin_ctzll(other) / 8;
+  // The digits' values moved to the top, zeros below them: the same value in eight digits. (A
+  // borrow out of the subtraction, like the carry above, only reaches bytes shifted out.)
+  uint64_t digits = word - 0x3030303030303030ULL;
+  value = count == 0 ? 0 : EightDigitValuesValue(digits << (64 - 8 * count));
   return count;
 }
 
