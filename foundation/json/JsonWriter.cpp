@@ -223,7 +223,9 @@ void AppendNumber(std::string& out, T value) {
 }
 
 // The text of a tree gathered in a local buffer and handed to the output string in large pieces:
-// one append per piece instead of one per token.
+// one append per piece instead of one per token. (Gathering the whole text before one append
+// would spare the string's copies as it grows, but holding both at once makes the heap give its
+// memory back and fault it in again on every write.)
 class TextChunk {
  public:
   static constexpr size_t kSize = 30000;
@@ -237,6 +239,12 @@ class TextChunk {
   }
   void Commit(char* end) { next_ = end; }
   void Put(char c) { *Room(1) = c, ++next_; }
+  // A short text as it is.
+  void PutText(std::string_view text) {
+    char* out = Room(text.size());
+    std::memcpy(out, text.data(), text.size());
+    Commit(out + text.size());
+  }
   // `text` quoted and escaped, with `before` (if any) ahead of it and `after` (if any) behind it.
   void PutEscaped(std::string_view text, char before = 0, char after = 0) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -260,6 +268,14 @@ class TextChunk {
     Put('"');
     if (after) Put(after);
   }
+  // The text of a scalar, as Write gives it.
+  void PutValue(std::string_view text) { PutEscaped(text); }
+  void PutValue(int32_t value) { Commit(PutInteger(Room(kNumberRoom), value)); }
+  void PutValue(int64_t value) { Commit(PutInteger(Room(kNumberRoom), value)); }
+  void PutValue(float value) { Commit(PutNumber(Room(kNumberRoom), value)); }
+  void PutValue(double value) { Commit(PutNumber(Room(kNumberRoom), value)); }
+  void PutValue(bool value) { PutText(value ? std::string_view("true") : std::string_view("false")); }
+  void PutNull() { PutText("null"); }
   size_t Pending() const { return static_cast<size_t>(next_ - buffer_); }
   void Flush() {
     out_.append(buffer_, Pending());
@@ -580,25 +596,19 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
     const std::type_info* type = &typeid(*item);
     auto is = [type](const std::type_info& kind) { return type == &kind; };
     if (is(typeid(JString))) {
-      chunk.PutEscaped(static_cast<const JString*>(item)->value);
-      return;
-    }
-    char* out = chunk.Room(kNumberRoom);
-    if (is(typeid(JInt))) {
-      out = PutInteger(out, static_cast<const JInt*>(item)->value);
+      chunk.PutValue(std::string_view(static_cast<const JString*>(item)->value));
+    } else if (is(typeid(JInt))) {
+      chunk.PutValue(static_cast<const JInt*>(item)->value);
     } else if (is(typeid(JFloat))) {
-      out = PutNumber(out, static_cast<const JFloat*>(item)->value);
+      chunk.PutValue(static_cast<const JFloat*>(item)->value);
     } else if (is(typeid(JDouble))) {
-      out = PutNumber(out, static_cast<const JDouble*>(item)->value);
+      chunk.PutValue(static_cast<const JDouble*>(item)->value);
     } else if (is(typeid(JLong))) {
-      out = PutInteger(out, static_cast<const JLong*>(item)->value);
+      chunk.PutValue(static_cast<const JLong*>(item)->value);
     } else if (is(typeid(JBool))) {
-      bool value = static_cast<const JBool*>(item)->value;
-      std::memcpy(out, value ? "true" : "false", value ? 4 : 5);
-      out += value ? 4 : 5;
+      chunk.PutValue(static_cast<const JBool*>(item)->value);
     } else if (item->IsNull() || item->IsNone()) {
-      std::memcpy(out, "null", 4);
-      out += 4;
+      chunk.PutNull();
     } else {
       chunk.Flush();
       WriterContext context;
@@ -607,41 +617,33 @@ void JsonWriter::WriteCompactTree(const JCollection& root) {
       item->Write(*this);
       contexts_.pop_back();
       names.Clear();
-      return;
     }
-    chunk.Commit(out);
   };
   // A scalar held in place in its collection (see ValueSlot) is written from there.
   auto held_scalar = [&](const ValueSlot& slot) {
-    using Kind = ValueSlot::Kind;
-    if (slot.kind() == Kind::String) {
-      chunk.PutEscaped(slot.Text());
-      return;
-    }
-    char* out = chunk.Room(kNumberRoom);
     switch (slot.kind()) {
-      case Kind::Int:
-        out = PutInteger(out, slot.IntValue());
+      case ValueSlot::Kind::String:
+        chunk.PutValue(slot.Text());
         break;
-      case Kind::Float:
-        out = PutNumber(out, slot.FloatValue());
+      case ValueSlot::Kind::Int:
+        chunk.PutValue(slot.IntValue());
         break;
-      case Kind::Double:
-        out = PutNumber(out, slot.DoubleValue());
+      case ValueSlot::Kind::Float:
+        chunk.PutValue(slot.FloatValue());
         break;
-      case Kind::Long:
-        out = PutInteger(out, slot.LongValue());
+      case ValueSlot::Kind::Double:
+        chunk.PutValue(slot.DoubleValue());
         break;
-      case Kind::Bool:
-        std::memcpy(out, slot.BoolValue() ? "true" : "false", slot.BoolValue() ? 4 : 5);
-        out += slot.BoolValue() ? 4 : 5;
+      case ValueSlot::Kind::Long:
+        chunk.PutValue(slot.LongValue());
+        break;
+      case ValueSlot::Kind::Bool:
+        chunk.PutValue(slot.BoolValue());
         break;
       default:
-        std::memcpy(out, "null", 4);
-        out += 4;
+        chunk.PutNull();
         break;
     }
-    chunk.Commit(out);
   };
   // Depth-first with an explicit stack: a frame per open collection and the next item to write.
   struct Frame {
