@@ -112,29 +112,27 @@ char* Layout(char* p, bool negative, const Digits& digits, int precision, WholeT
 // relatively, so within 3e-9 once scaled to seven digits. Gives false next to a rounding tie; the
 // exact method then decides.
 bool QuickFloatDigits(float value, Digits& digits) {
-  static constexpr int kLowest = -34;
+  // 10^-45 .. 10^54: the powers a float's digits and scale need (its magnitude is from 1.4e-45 to
+  // 3.5e38, so its decimal exponent from -45 to 38).
+  static constexpr int kLowest = -45;
   static constexpr double kPowers[] = {
-      1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20,
-      1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
-      1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,
-      1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,
-      1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,
-      1e41,  1e42,  1e43,  1e44,  1e45,  1e46,  1e47,  1e48,  1e49,  1e50,  1e51,  1e52,  1e53,  1e54};
-  constexpr int kHighest = kLowest + static_cast<int>(std::size(kPowers)) - 1;
+      1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31,
+      1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16,
+      1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,
+      1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,
+      1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,
+      1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,  1e41,  1e42,  1e43,  1e44,
+      1e45,  1e46,  1e47,  1e48,  1e49,  1e50,  1e51,  1e52,  1e53,  1e54};
+  auto power = [](int exponent) { return kPowers[exponent - kLowest]; };
   double magnitude = std::fabs(static_cast<double>(value));
   uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
-  int binary = static_cast<int>(bits >> 52) - 1023;  // magnitude = 1.x * 2^binary
-  int decimal = (binary * 1233) >> 12;               // floor(log10(magnitude)), or one off
-  auto scale = [&](int shift) {
-    return shift < kLowest || shift > kHighest ? 0.0 : magnitude * kPowers[shift - kLowest];
-  };
-  double scaled = scale(6 - decimal);
-  if (scaled >= 1e7) {
-    scaled = scale(6 - ++decimal);
-  } else if (scaled < 1e6) {
-    scaled = scale(6 - --decimal);
-  }
+  int binary = static_cast<int>(bits >> 52) - 1023;  // magnitude = 1.x * 2^binary, -149 <= binary <= 127
+  // floor(log10(2^binary)) exactly over that range: floor(log10(magnitude)) or one less, which a
+  // comparison with the next power decides before the multiplication.
+  int decimal = (binary * 1233) >> 12;
+  decimal += magnitude >= power(decimal + 1);
+  double scaled = magnitude * power(6 - decimal);
   if (scaled < 1e6 || scaled >= 1e7) return false;
   auto whole = static_cast<uint32_t>(scaled);
   double fraction = scaled - whole;
