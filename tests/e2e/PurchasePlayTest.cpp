@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/storage/BuildSettings.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/FileText.h"
 #include "tools/service-double/ServiceDouble.h"
 
 namespace bombclear::e2e {
@@ -105,6 +106,10 @@ TEST_F(PurchasePlayTest, CancellingTheTestStoreBuysNothing) {
   Play("tap " + AtObject(*Card("Cancel")));
   ASSERT_TRUE(WaitFor([this] { return outcome.size() >= 2; }));
   EXPECT_EQ(outcome.back(), "[PurchaseOnStart] product 2 was not bought");
+  // A cancel is the player's choice: the store's answer without an object is no error of the bridge.
+  const std::string log = support::ReadFile(dataDir / "bombclear.log");
+  EXPECT_NE(log.find("[PurchaseOnStart] product 2 was not bought"), std::string::npos);
+  EXPECT_EQ(log.find("[E] [NativeModule]"), std::string::npos) << log;
   // Nothing was paid: the paid results are not asked for and stay with the game centre.
   EXPECT_EQ(services->store().RequestParams("Order.GetPayResult").size(), 1u);
 }
