@@ -157,6 +157,22 @@ class LoginFaultsTest : public VeskFixture {
     EXPECT_EQ(Stored(), storedBefore);
   }
 
+  // Presses `button` of the dialog while the service misbehaves as `fault`: the toast says why, the
+  // busy indicator goes, nothing stored or signed in changes and the dialog stays for another try.
+  void FailedAttempt(const Fault& fault, const std::string& button) {
+    const Credentials before = Stored();
+    const std::string tokenBefore = VeskPassLogin::Token;
+    ClearToast();
+    Misbehave(fault);
+    Press(button);
+    EXPECT_TRUE(Waiting());
+    ASSERT_TRUE(Await(fault, [] { return !Waiting(); }));
+    ExpectFailedAttempt(fault, before);
+    EXPECT_EQ(VeskPassLogin::Token, tokenBefore);
+    EXPECT_TRUE(results.empty());
+    ASSERT_TRUE(VeskPassUI::Ins);
+  }
+
   support::TempDir peers{"bombclear-login-double", support::TempDir::Contents::Peers};
   std::unique_ptr<servicedouble::ServiceDouble> services;
   std::int64_t stalledBefore = 0;
@@ -169,17 +185,7 @@ TEST_F(LoginFaultsTest, AVisitorLoginThatFailsChangesNothingAndTheNextOneSignsIn
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
     OpenDialog();
-    const Credentials before = Stored();
-    const std::string tokenBefore = VeskPassLogin::Token;
-    ClearToast();
-    Misbehave(fault);
-    Press("Panel/Login/QuickLogin");
-    EXPECT_TRUE(Waiting());
-    ASSERT_TRUE(Await(fault, [] { return !Waiting(); }));
-    ExpectFailedAttempt(fault, before);
-    EXPECT_EQ(VeskPassLogin::Token, tokenBefore);
-    EXPECT_TRUE(results.empty());
-    ASSERT_TRUE(VeskPassUI::Ins);  // the player may try again
+    ASSERT_NO_FATAL_FAILURE(FailedAttempt(fault, "Panel/Login/QuickLogin"));
 
     Press("Panel/Login/QuickLogin");
     ASSERT_TRUE(Until([&] { return !results.empty(); }));
@@ -214,17 +220,7 @@ TEST_F(LoginFaultsTest, ANameLoginThatFailsKeepsTheSignedInAccountAndTheNextOneS
     OpenDialog();
     Type("Panel/Login/UserName", other.username);
     Type("Panel/Login/Password", other.password);
-    const Credentials before = Stored();
-    const std::string tokenBefore = VeskPassLogin::Token;
-    ClearToast();
-    Misbehave(fault);
-    Press("Panel/Login/LoginButton");
-    EXPECT_TRUE(Waiting());
-    ASSERT_TRUE(Await(fault, [] { return !Waiting(); }));
-    ExpectFailedAttempt(fault, before);
-    EXPECT_EQ(VeskPassLogin::Token, tokenBefore);
-    EXPECT_TRUE(results.empty());
-    ASSERT_TRUE(VeskPassUI::Ins);
+    ASSERT_NO_FATAL_FAILURE(FailedAttempt(fault, "Panel/Login/LoginButton"));
     EXPECT_NE(UserCentrePage().find("User name: " + accounts[signedIn].username), std::string::npos);
 
     Press("Panel/Login/LoginButton");
@@ -252,15 +248,7 @@ TEST_F(LoginFaultsTest, ARegistrationThatFailsStoresNothingAndThePlayerGetsTheAc
     Type("Panel/Register/UserName", account.username);
     Type("Panel/Register/Password", account.password);
     Type("Panel/Register/Check", account.password);
-    const Credentials before = Stored();
-    ClearToast();
-    Misbehave(fault);
-    Press("Panel/Register/RegisterButton");
-    EXPECT_TRUE(Waiting());
-    ASSERT_TRUE(Await(fault, [] { return !Waiting(); }));
-    ExpectFailedAttempt(fault, before);
-    EXPECT_TRUE(results.empty());
-    ASSERT_TRUE(VeskPassUI::Ins);
+    ASSERT_NO_FATAL_FAILURE(FailedAttempt(fault, "Panel/Register/RegisterButton"));
 
     ClearToast();
     Press("Panel/Register/RegisterButton");
