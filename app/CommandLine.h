@@ -10,7 +10,7 @@ namespace bombclear::app {
 
 // bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]
 //           [--record FILE] [--screenshot PNG] [--window WxH] [--buy PRODUCT]
-//           [--settings FILE]
+//           [--login] [--settings FILE]
 struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint64_t> seed;
@@ -23,6 +23,7 @@ struct CommandLine {
   int windowHeight = 960;
   bool windowGiven = false;    // --window was on the command line
   std::optional<int32_t> buy;  // a product to buy once the client is ready
+  bool login = false;          // open the login once the client is ready
   // Build settings read from this file instead of the build's own (another service address).
   std::optional<std::filesystem::path> settings;
   bool help = false;

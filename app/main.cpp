@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/LoginOnStart.h"
 #include "app/PurchaseOnStart.h"
 #include "engine/assets/AtlasLoader.h"
 #include "engine/automation/ScriptPlayer.h"
@@ -95,6 +96,7 @@ int Run(bombclear::app::CommandLine line) {
 
   bombclear::app::Game game({.dataDir = line.dataDir, .seed = line.seed});
   if (line.buy) bombclear::app::PurchaseOnStart::Start(*line.buy);
+  if (line.login) bombclear::app::LoginOnStart::Start();
 
   engine::MainLoop::Options loop;
   loop.frames = line.frames;

@@ -13,10 +13,10 @@
 namespace bombclear::e2e {
 
 void ProgramFixture::SetUp() {
-  services = std::make_unique<support::ServiceDoubleProcess>(BOMBCLEAR_SERVICE_DOUBLE, dir / "double.db",
-                                                             dir / "double-stderr.txt");
+  services = std::make_unique<support::ServiceDoubleProcess>(BOMBCLEAR_SERVICE_DOUBLE, peers / "double.db",
+                                                             peers / "double-stderr.txt");
   ASSERT_TRUE(services->started()) << "the service double did not say where it listens";
-  received = std::make_unique<servicedouble::DoubleStore>(dir / "double.db");
+  received = std::make_unique<servicedouble::DoubleStore>(peers / "double.db");
   WriteSettings();
 }
 
@@ -43,8 +43,7 @@ std::unique_ptr<support::ChildProcess> ProgramFixture::StartGame(const std::opti
   }
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   return std::make_unique<support::ChildProcess>(
-      args, support::ChildProcess::Options{.environment = {"SDL_AUDIODRIVER=dummy"},
-                                           .errorFile = dir / "game-stderr.txt"});
+      args, support::ChildProcess::Options{.environment = environment, .errorFile = dir / "game-stderr.txt"});
 }
 
 int ProgramFixture::EndGame(support::ChildProcess& game) {

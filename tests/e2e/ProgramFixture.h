@@ -33,8 +33,8 @@ class ProgramFixture : public ::testing::Test {
   // Writes the settings the game is started with: the build's own, every service at the double,
   // no rewarded video (a dug mine ends the round at once); `adjust` changes more.
   void WriteSettings(const std::function<void(const PelPlugin::Data::Json::JObjectRef&)>& adjust = {});
-  // Starts the game on `dataDir` with the seed 7, playing `script` when given, else running until
-  // it is ended; `extraArgs` follow.
+  // Starts the game on `dataDir` with the seed 7 and `environment` added to the test's, playing
+  // `script` when given, else running until it is ended; `extraArgs` follow.
   std::unique_ptr<support::ChildProcess> StartGame(const std::optional<std::string>& script = std::nullopt,
                                                    const std::vector<std::string>& extraArgs = {});
   // SIGTERM, and its end (a player closing the window); -1 when it did not end.
@@ -50,9 +50,12 @@ class ProgramFixture : public ::testing::Test {
   // Checks `done` every few milliseconds until it holds or `limit` has passed; its last answer.
   static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit);
 
+  // What the game writes (checked for secrets in the clear), and what its peers keep.
   support::TempDir dir{"bombclear-program"};
+  support::TempDir peers{"bombclear-program-peers", support::TempDir::Contents::Peers};
   std::filesystem::path dataDir = dir / "data";
   std::filesystem::path settingsFile = dir / "settings.json";
+  std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
   std::unique_ptr<support::ServiceDoubleProcess> services;
   std::unique_ptr<servicedouble::DoubleStore> received;  // the double's database, read alongside it
   int scripts = 0;
