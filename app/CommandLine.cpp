@@ -17,13 +17,15 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
   return "usage: bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]\n"
          "                 [--record FILE] [--screenshot PNG] [--window WxH] [--buy PRODUCT]\n"
-         "                 [--login] [--settings FILE]\n"
+         "                 [--login] [--settings FILE] [--real-time]\n"
          "  --buy PRODUCT  once the client is ready, buy the game centre's product of that id through\n"
          "                 the plug-in's store (a developer's test purchase; the outcome is logged)\n"
          "  --login        once the client is ready, open the login (the account dialog with the\n"
          "                 publisher's accounts), then the account's user centre (a developer's test)\n"
          "  --settings FILE  read the build settings (service addresses, app ids, keys) from FILE\n"
-         "                 instead of the build's own, for example to play against a local service\n";
+         "                 instead of the build's own, for example to play against a local service\n"
+         "  --real-time    with --headless, no frame runs ahead of the clock (else headless game time\n"
+         "                 runs as fast as it can), for scripts that wait on a real service\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -97,6 +99,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
       }
       line.buy = id;
+    } else if (arg == "--real-time") {
+      line.realTime = true;
     } else if (arg == "--login") {
       line.login = true;
     } else if (arg == "--settings") {

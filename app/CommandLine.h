@@ -10,11 +10,14 @@ namespace bombclear::app {
 
 // bombclear [--data-dir DIR] [--seed N] [--headless] [--frames N] [--script FILE]
 //           [--record FILE] [--screenshot PNG] [--window WxH] [--buy PRODUCT]
-//           [--login] [--settings FILE]
+//           [--login] [--settings FILE] [--real-time]
 struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint64_t> seed;
   bool headless = false;
+  // Headless frames take at least their game time in real time (a headless run is otherwise as
+  // fast as it can be), so that timeouts counted in game time hold against a real service.
+  bool realTime = false;
   std::optional<int> frames;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> record;

@@ -1,5 +1,6 @@
 // bombclear: the game. Until its screens exist it opens the main scene on the board of the stored
 // difficulty, in its scroll view, played with the mouse, touches and the wheel.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -101,7 +103,12 @@ int Run(bombclear::app::CommandLine line) {
   engine::MainLoop::Options loop;
   loop.frames = line.frames;
   if (line.headless && !line.frames && !player) loop.frames = 1;
-  loop.beforeFrame = [&player, &recorder](float seconds) {
+  // --real-time: the game time run so far is not ahead of the clock since the first frame.
+  const auto firstFrame = std::chrono::steady_clock::now();
+  double gameSeconds = 0;
+  loop.beforeFrame = [&player, &recorder, &line, &firstFrame, &gameSeconds](float seconds) {
+    if (line.realTime) std::this_thread::sleep_until(firstFrame + std::chrono::duration<double>(gameSeconds));
+    gameSeconds += seconds;
     if (player) player->Advance(seconds);
     if (recorder) recorder->EndFrame(seconds);
   };

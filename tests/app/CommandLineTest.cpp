@@ -7,10 +7,10 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   std::string error;
-  auto line = CommandLine::Parse(
-      {"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10", "--script", "s.txt",
-       "--screenshot", "out.png", "--window", "720x1280", "--buy", "2", "--login", "--settings", "local-double.json"},
-      error);
+  auto line = CommandLine::Parse({"--data-dir", "/tmp/x", "--seed", "42", "--headless", "--frames", "10",
+                                  "--script", "s.txt", "--screenshot", "out.png", "--window", "720x1280",
+                                  "--buy", "2", "--login", "--real-time", "--settings", "local-double.json"},
+                                 error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "/tmp/x");
   EXPECT_EQ(line->seed, 42u);
@@ -22,6 +22,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line->windowHeight, 1280);
   EXPECT_EQ(line->buy, 2);
   EXPECT_TRUE(line->login);
+  EXPECT_TRUE(line->realTime);
   EXPECT_EQ(line->settings, "local-double.json");
 }
 

@@ -55,11 +55,6 @@ class ProgramAccountTest : public ProgramFixture {
     }
     return addresses;
   }
-  static std::string Waits() {
-    std::string waits;
-    for (int i = 0; i < 20; ++i) waits += "wait 3600\n";
-    return waits;
-  }
 };
 
 // Link-blue pixels where the find-password link shows.
@@ -107,9 +102,12 @@ TEST_F(ProgramAccountTest, TheRemoteConfigurationDecidesWhetherTheAccountDialogO
 
 TEST_F(ProgramAccountTest,
        AVisitorLoginSignsThePlayerInTheUserCentreShowsTheAccountAndTheNextStartSignsInByItself) {
-  auto game = StartGame("wait 1\ntap " + std::string(kGuestButton) + "\n" + Waits(), {"--login"});
+  // The login's timeout counts game time: the game's clock keeps to the real one.
+  auto game =
+      StartGame("wait 1\ntap " + std::string(kGuestButton) + "\nwait 3600\n", {"--login", "--real-time"});
   const std::string signedIn = "[LoginOnStart] signed in: vesk account ";
-  ASSERT_TRUE(WaitUntil([&] { return !LogLines(signedIn).empty() && !OpenedAddresses().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !LogLines(signedIn).empty() && !OpenedAddresses().empty(); }))
+      << GameLog();
   ASSERT_EQ(EndGame(*game), 0);
   const std::string username = LogLines(signedIn).at(0);
   EXPECT_TRUE(username.starts_with("guest_")) << username;

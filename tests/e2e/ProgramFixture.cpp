@@ -9,6 +9,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/e2e/GameFixture.h"
+#include "tests/support/FileText.h"
 
 namespace bombclear::e2e {
 
@@ -75,6 +76,10 @@ void ProgramFixture::Store(const std::function<void()>& writes) const {
   engine::PlayerPrefs::OpenInDirectory(dataDir);
   writes();
   engine::PlayerPrefs::Close();
+}
+
+std::string ProgramFixture::GameLog() const {
+  return support::ReadFile(dataDir / "bombclear.log");
 }
 
 std::vector<std::string> ProgramFixture::LogLines(const std::string& prefix) const {

@@ -44,6 +44,8 @@ class ProgramFixture : public ::testing::Test {
   std::optional<std::string> Stored(const std::string& key) const;
   // Stores values while the game is not running.
   void Store(const std::function<void()>& writes) const;
+  // The game's log, every run's, for a failure's message.
+  std::string GameLog() const;
   // The lines of the game's log (every run's) that start with `prefix`, without it.
   std::vector<std::string> LogLines(const std::string& prefix) const;
 

@@ -20,20 +20,25 @@ using servicedouble::ReceivedRecord;
 class ProgramSessionTest : public ProgramFixture {
  protected:
   // Every record of that type the double received, in arrival order. The double answers every
-  // report here, so none comes twice; two starts within a second set the same account at the same
-  // time, and only their receipts tell them apart.
+  // report here and each run ends only once the game has heard the answers, so none comes twice;
+  // two starts within a second set the same account at the same time, and only their receipts tell
+  // them apart.
   std::vector<ReceivedRecord> Records(const std::string& type) const {
     std::vector<ReceivedRecord> out;
     for (const ReceivedRecord& record : received->ReceivedRecords())
       if (record.type == type) out.push_back(record);
     return out;
   }
-  bool HasRecords(const std::string& type, size_t count) const { return Records(type).size() >= count; }
+  // At least `count` records of that type arrived, and the game heard every answer: nothing of its
+  // queue waits to be sent again by the next start.
+  bool Delivered(const std::string& type, size_t count) const {
+    return Records(type).size() >= count && Stored("PEL_SESSION_LOG") == "[]";
+  }
 };
 
 TEST_F(ProgramSessionTest, AStartReportsItsSessionAndAStartAfterMoreThanThirtySecondsAwayClosesIt) {
   auto game = StartGame();
-  ASSERT_TRUE(WaitUntil([&] { return HasRecords("open", 1) && HasRecords("login", 1); }));
+  ASSERT_TRUE(WaitUntil([&] { return Delivered("open", 1) && Delivered("login", 1); }));
   const ReceivedRecord open = Records("open").at(0);
   const ReceivedRecord login = Records("login").at(0);
   EXPECT_EQ(open.sid.size(), 32u);
@@ -56,7 +61,7 @@ TEST_F(ProgramSessionTest, AStartReportsItsSessionAndAStartAfterMoreThanThirtySe
 
   // Back at once: the same session goes on, with the account set again.
   game = StartGame();
-  ASSERT_TRUE(WaitUntil([&] { return HasRecords("login", 2); }));
+  ASSERT_TRUE(WaitUntil([&] { return Delivered("login", 2); }));
   ASSERT_EQ(EndGame(*game), 0);
   EXPECT_EQ(Records("open").size(), 1u);
   EXPECT_EQ(Records("login").at(1).sid, open.sid);
@@ -69,7 +74,7 @@ TEST_F(ProgramSessionTest, AStartReportsItsSessionAndAStartAfterMoreThanThirtySe
     engine::PlayerPrefs::SetString("PEL_SESSION_NOW", open.sid + "," + std::to_string(open.time - 60));
   });
   game = StartGame();
-  ASSERT_TRUE(WaitUntil([&] { return HasRecords("open", 2) && HasRecords("login", 3); }));
+  ASSERT_TRUE(WaitUntil([&] { return Delivered("open", 2) && Delivered("login", 3); }));
   ASSERT_EQ(EndGame(*game), 0);
   const auto closes = Records("close");
   ASSERT_EQ(closes.size(), 1u);

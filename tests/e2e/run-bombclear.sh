@@ -38,6 +38,12 @@ grep -q 'Application: quit requested' "$work/quit/bombclear.log" || { echo "esca
 
 if "$bombclear" --frames nope 2>/dev/null; then echo "a bad argument was accepted"; exit 1; fi
 
+# --real-time: 30 frames of 1/60 s take at least half a second (without it, a few milliseconds).
+started=$(date +%s%N)
+"$bombclear" --headless --real-time --data-dir "$work/fresh" --frames 31
+elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
+(( elapsed_ms >= 500 )) || { echo "--real-time ran 30 frames in $elapsed_ms ms"; exit 1; }
+
 # Build settings of the run's own: a file that is not a JSON object stops the start.
 printf '{"Services": ' > "$work/cut-settings.json"
 if said=$("$bombclear" --headless --data-dir "$work/fresh" --frames 1 --settings "$work/cut-settings.json" 2>&1); then
