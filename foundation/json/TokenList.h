@@ -46,7 +46,13 @@ class TokenList {
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if (size_ == capacity_) Regrow(Grown());
-    T* item = new (data_ + size_) T(std::forward<Args>(args)...);
+    // Braces for an aggregate such as an object's member: not every compiler builds one from
+    // parentheses.
+    T* item;
+    if constexpr (std::is_aggregate_v<T>)
+      item = new (data_ + size_) T{std::forward<Args>(args)...};
+    else
+      item = new (data_ + size_) T(std::forward<Args>(args)...);
     ++size_;
     return *item;
   }
