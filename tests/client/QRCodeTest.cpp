@@ -18,21 +18,6 @@ namespace {
 using engine::Color;
 using engine::Texture2D;
 
-// The image with a white border of four modules around it, as a scanner needs and as the dialog's
-// white panel gives it on screen.
-std::shared_ptr<Texture2D> WithQuietZone(const Texture2D& code, int pixelsPerModule) {
-  const int border = 4 * pixelsPerModule;
-  auto framed = std::make_shared<Texture2D>(code.width() + 2 * border, code.height() + 2 * border);
-  for (int y = 0; y < framed->height(); ++y) {
-    for (int x = 0; x < framed->width(); ++x) {
-      const bool inside =
-          x >= border && y >= border && x < border + code.width() && y < border + code.height();
-      framed->SetPixel(x, y, inside ? code.GetPixel(x - border, y - border) : Color::white());
-    }
-  }
-  return framed;
-}
-
 // What zbarimg reads in the picture, or "" when it finds no code.
 std::string Decode(const Texture2D& image, const std::filesystem::path& dir) {
   const std::filesystem::path file = dir / "code.png";
@@ -55,7 +40,7 @@ TEST_F(QRCodeTest, AddressesDecodeBackToThemselves) {
         "http://127.0.0.1:8080/ucenter/reset?lang=zh&token=ZXhhbXBsZQ==", "https://例え.jp/ページ"}) {
     const auto code = QRCode::Encode(url, 20);
     ASSERT_NE(code, nullptr) << url;
-    EXPECT_EQ(Decode(*WithQuietZone(*code, 20), dataDir.Path()), url);
+    EXPECT_EQ(Decode(*support::WithQuietZone(*code, 20), dataDir.Path()), url);
   }
 }
 
@@ -105,7 +90,7 @@ TEST_F(QRCodeTest, TheDialogShowsItsAddressTwentyPixelsAModule) {
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(code->width(), 21 * 20);
   EXPECT_EQ(code->height(), 21 * 20);
-  EXPECT_EQ(Decode(*WithQuietZone(*code, 20), dataDir.Path()), url);
+  EXPECT_EQ(Decode(*support::WithQuietZone(*code, 20), dataDir.Path()), url);
 }
 
 }  // namespace

@@ -16,4 +16,17 @@ std::string DecodeQRCode(const std::filesystem::path& png) {
   return out;
 }
 
+std::shared_ptr<engine::Texture2D> WithQuietZone(const engine::Texture2D& code, int pixelsPerModule) {
+  const int border = 4 * pixelsPerModule;
+  auto framed = std::make_shared<engine::Texture2D>(code.width() + 2 * border, code.height() + 2 * border);
+  for (int y = 0; y < framed->height(); ++y) {
+    for (int x = 0; x < framed->width(); ++x) {
+      const bool inside =
+          x >= border && y >= border && x < border + code.width() && y < border + code.height();
+      framed->SetPixel(x, y, inside ? code.GetPixel(x - border, y - border) : engine::Color::white());
+    }
+  }
+  return framed;
+}
+
 }  // namespace support

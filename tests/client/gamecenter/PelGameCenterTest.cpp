@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/client/gamecenter/GameCenterFixture.h"
@@ -61,15 +62,19 @@ TEST_F(PelGameCenterTest, AccountAndValidDayAreReportedWithoutTheIdentity) {
 TEST_F(PelGameCenterTest, ResumeKeepsOrEndsTheSessionByTheTimeAway) {
   struct Case {
     const char* name;
-    int64_t away;  // seconds between pause and resume; negative: the clock was set back
+    int64_t pausedAfter;  // seconds between the session's start and the pause
+    int64_t away;         // seconds between pause and resume; negative: the clock was set back
     bool newSession;
     bool closed;
   };
   const Case cases[] = {
-      {"20 seconds away", 20, false, false},
-      {"30 seconds away", 30, false, false},
-      {"31 seconds away", 31, true, true},
-      {"clock set back", -100, true, false},
+      {"20 seconds away", 5, 20, false, false},
+      {"30 seconds away", 5, 30, false, false},
+      {"31 seconds away", 5, 31, true, true},
+      {"clock set back", 5, -100, true, false},
+      {"back within the same second", 5, 0, false, false},
+      {"paused in the second it started", 0, 10, false, false},
+      {"paused in the second it started, 31 seconds away", 0, 31, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,15 +85,17 @@ TEST_F(PelGameCenterTest, ResumeKeepsOrEndsTheSessionByTheTimeAway) {
     ASSERT_TRUE(TickUntilRequests(server_->store().Count("requests") + 1));
     const std::string first = Sid();
 
-    clock_ = 1700000005;
+    const int64_t pausedAt = 1700000000 + c.pausedAfter;
+    clock_ = pausedAt;
     engine::Application::SetPaused(true);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("PEL_ALIVE"), "1700000005");
-    clock_ = 1700000005 + c.away;
+    EXPECT_EQ(engine::PlayerPrefs::GetString("PEL_ALIVE"), std::to_string(pausedAt));
+    clock_ = pausedAt + c.away;
     engine::Application::SetPaused(false);
 
     EXPECT_EQ(Sid() != first, c.newSession);
     std::string expected = "[";
-    if (c.closed) expected += R"({"type":"close","sid":")" + first + R"(","time":1700000005},)";
+    if (c.closed)
+      expected += R"({"type":"close","sid":")" + first + R"(","time":)" + std::to_string(pausedAt) + "},";
     if (c.newSession)
       expected += R"({"type":"open","sid":")" + Sid() + R"(","time":)" + std::to_string(clock_) + "}";
     if (expected.back() == ',') expected.pop_back();
@@ -118,6 +125,17 @@ TEST_F(PelGameCenterTest, TheHeartbeatFollowsTheIntervalTheServiceAnswers) {
   support::EngineFixture::Tick(1, 1.0f);
   ASSERT_TRUE(support::TickFramesUntil([&] { return beats() == 2; }));
   EXPECT_EQ(server_->store().RequestParams("Client.Alive").back(), R"({"sessionId":")" + Sid() + R"("})");
+
+  // Without a network no heartbeat is sent, and the time offline does not count towards the next.
+  PelGameCenter::IsNetworkReachable = [] { return false; };
+  support::EngineFixture::Tick(130, 1.0f);
+  PelGameCenter::IsNetworkReachable = [] { return true; };
+  support::EngineFixture::Tick(59, 1.0f);
+  support::EngineFixture::Tick(5, 0.0f);
+  EXPECT_EQ(beats(), 2);
+  support::EngineFixture::Tick(1, 1.0f);
+  ASSERT_TRUE(support::TickFramesUntil([&] { return beats() >= 3; }));
+  EXPECT_EQ(beats(), 3);
 
   // "hbTime" 0 turns it off.
   server_->store().SetSetting("hbTime", "0");
@@ -161,6 +179,69 @@ TEST_F(PelGameCenterTest, ATransportFailurePutsTheBatchBackAheadOfNewerRecords) 
     EXPECT_EQ(resent.rfind(R"({"logs":[)" + open + "," + login + "," + valid + "]", 0), 0u) << resent;
     EXPECT_EQ(StoredQueue(), "[]");
   }
+}
+
+TEST_F(PelGameCenterTest, RecordsAddedWhileAFailingReportIsUnderWayAreResentAfterItsBatch) {
+  PelGameCenter::RequestTimeout = std::chrono::milliseconds(300);
+  server_->faults().Set(Faults::Mode::Stall, 1, std::chrono::milliseconds(1000));
+  PelGameCenter::Init(identity_);
+  const std::string open = R"({"type":"open","sid":")" + Sid() + R"(","time":1700000000})";
+  ASSERT_TRUE(support::TickFramesUntil([&] { return server_->store().Count("requests") == 1; }));
+  ASSERT_TRUE(PelGameCenter::ReportInFlight());
+  PelGameCenter::SetAccount("u", "n");
+  PelGameCenter::SetTodayValid();
+  const std::string login =
+      R"({"type":"login","time":1700000000,"sid":")" + Sid() + R"(","uid":"u","name":"n"})";
+  const std::string valid = R"({"type":"valid","time":1700000000,"sid":")" + Sid() + R"(","uid":"u"})";
+  const std::string queue = "[" + open + "," + login + "," + valid + "]";
+  ASSERT_TRUE(support::TickFramesUntil([] { return !PelGameCenter::ReportInFlight(); }));
+  EXPECT_EQ(PelGameCenter::PendingRecords()->ToString(), queue);
+  EXPECT_EQ(StoredQueue(), queue);
+  ASSERT_TRUE(TickUntilRequests(2));
+  const std::string resent = server_->store().RequestParams("Client.Report").back();
+  EXPECT_EQ(resent.rfind(R"({"logs":)" + queue, 0), 0u) << resent;
+  EXPECT_EQ(StoredQueue(), "[]");
+}
+
+TEST_F(PelGameCenterTest, AResumeRestoresNothingTwice) {
+  PelGameCenter::IsNetworkReachable = [] { return false; };
+  PelGameCenter::Init(identity_);
+  PelGameCenter::SetTodayValid();
+  const std::string queue = PelGameCenter::PendingRecords()->ToString();
+  ASSERT_EQ(PelGameCenter::PendingRecords()->Count(), 2);
+  clock_ = 1700000005;
+  engine::Application::SetPaused(true);
+  clock_ = 1700000010;
+  engine::Application::SetPaused(false);
+  EXPECT_EQ(PelGameCenter::PendingRecords()->ToString(), queue);
+  EXPECT_EQ(StoredQueue(), queue);
+}
+
+TEST_F(PelGameCenterTest, AnAnswerWithoutHbTimeTurnsTheHeartbeatOff) {
+  support::LocalHttpServer service;
+  UseServiceAt(service.Url(""));
+  service.Post("/api", support::LocalHttpServer::Reply(200, R"({"P":{"hbTime":60}})", "application/json"));
+  PelGameCenter::Init(identity_);
+  ASSERT_TRUE(support::TickFramesUntil([] { return PelGameCenter::HeartbeatInterval() == 60; }));
+  ASSERT_TRUE(support::TickFramesUntil([] { return !PelGameCenter::ReportInFlight(); }));
+  service.Post("/api", support::LocalHttpServer::Reply(200, R"({"P":{"config":{}}})", "application/json"));
+  PelGameCenter::SetTodayValid();
+  ASSERT_TRUE(support::TickFramesUntil([] { return PelGameCenter::HeartbeatInterval() == 0; }));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("PEL_HB_INTERVAL", -1), 0);
+}
+
+TEST_F(PelGameCenterTest, TheAliveStampIsStoredAfterMoreThanTenSecondsAndWhenTheReporterGoes) {
+  PelGameCenter::IsNetworkReachable = [] { return false; };
+  PelGameCenter::Init(identity_);
+  clock_ = 1700000003;
+  support::EngineFixture::Tick(10, 1.0f);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PEL_ALIVE"), "");
+  support::EngineFixture::Tick(1, 1.0f);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PEL_ALIVE"), "1700000003");
+  // Quitting takes every object down, the persistent reporter included.
+  clock_ = 1700000009;
+  engine::SceneManager::Reset();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PEL_ALIVE"), "1700000009");
 }
 
 TEST_F(PelGameCenterTest, AServiceErrorDropsTheBatchAndKeepsTheConfiguration) {
@@ -351,18 +432,33 @@ TEST_F(PelGameCenterTest, AFailedReportWaitsLongerEachTimeUntilTheServiceComesBa
   PelGameCenter::Init(identity_);
   ASSERT_TRUE(TickUntilRequests(1));
   support::EngineFixture::Tick(1, 1.9f);
+  EXPECT_FALSE(PelGameCenter::ReportInFlight());
   support::EngineFixture::Tick(5, 0.0f);
   EXPECT_EQ(server_->store().Count("requests"), 1);  // still waiting out the first 2 s
   support::EngineFixture::Tick(1, 0.2f);
+  EXPECT_TRUE(PelGameCenter::ReportInFlight());
   ASSERT_TRUE(TickUntilRequests(2));
   support::EngineFixture::Tick(1, 3.9f);  // the second failure waits 4 s
+  EXPECT_FALSE(PelGameCenter::ReportInFlight());
   support::EngineFixture::Tick(5, 0.0f);
   EXPECT_EQ(server_->store().Count("requests"), 2);
   support::EngineFixture::Tick(1, 0.2f);
+  EXPECT_TRUE(PelGameCenter::ReportInFlight());
   ASSERT_TRUE(TickUntilRequests(3));
   EXPECT_EQ(server_->store().Count("records"), 1);
   EXPECT_EQ(StoredQueue(), "[]");
   EXPECT_EQ(log.Errors().size(), 2u);
+
+  // The delivered report started the waits over: the next failure waits 2 s again.
+  server_->faults().Set(Faults::Mode::Error, 1);
+  PelGameCenter::SetTodayValid();
+  ASSERT_TRUE(TickUntilRequests(4));
+  support::EngineFixture::Tick(1, 1.9f);
+  EXPECT_FALSE(PelGameCenter::ReportInFlight());
+  support::EngineFixture::Tick(1, 0.2f);
+  EXPECT_TRUE(PelGameCenter::ReportInFlight());
+  ASSERT_TRUE(TickUntilRequests(5));
+  EXPECT_EQ(StoredQueue(), "[]");
 }
 
 }  // namespace

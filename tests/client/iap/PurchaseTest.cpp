@@ -279,6 +279,27 @@ TEST_F(PurchaseTest, AnOfflinePurchaseCreatesTheOrderPaysInTheStoreAndDeliversTh
   EXPECT_EQ(server->store().Count("orders"), 1);
 }
 
+TEST_F(PurchaseTest, APaymentOfSeveralTakesItsCountAndTheDefaultsOfWhatItIsNotTold) {
+  LoadProducts();
+  JObjectRef request;
+  std::vector<std::string> paid;
+  iap().Products.at(30)->PayOrder->StartPay(
+      3, JObject::Parse(R"({"payType":"card"})"),
+      [&request](const JObjectRef& payment, const PelGamePayOrder::ResultCallback& answer) {
+        request = payment;
+        answer(JObject::Parse(R"({"orderId":"paid"})"));
+      },
+      [&paid](const JObjectRef& answer) { paid.push_back(answer ? answer->ToString() : "none"); });
+  ASSERT_TRUE(Until([&paid] { return !paid.empty(); }));
+  EXPECT_EQ(paid, (std::vector<std::string>{R"({"orderId":"paid"})"}));
+  EXPECT_EQ(server->store().RequestParams("Order.CreateOrder").back(),
+            R"({"appId":"AB2F883C48205D7FD2A46B70C338A082","pkgType":"desktop","udid":"dev-1","uid":"u1",)"
+            R"("id":30,"count":3,"payType":"card"})");
+  ASSERT_TRUE(request);
+  const std::string text = request->ToString();
+  EXPECT_NE(text.find(R"("count":3,"desc":"","type":0,"ext":{)"), std::string::npos) << text;
+}
+
 TEST_F(PurchaseTest, AnOnlinePurchaseTheStoreConfirmsYieldsAnEmptyArrayNotTheGoods) {
   LoadProducts();
   server->store().SetSetting("payResults", R"([{"payload":["x"],"count":1}])");

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "client/Client.h"
@@ -52,6 +53,30 @@ TEST_F(NotificationModuleTest, AStartedClientHoldsTheDailyChallengeAtSevenInTheE
   const int seconds = std::stoi(message[2]);
   EXPECT_GE(seconds, 12);
   EXPECT_LE(seconds, 30);
+}
+
+TEST_F(NotificationModuleTest, TheChallengeDrawsEveryNameAndEveryNumberFromTwelveToThirty) {
+  Localization::Localization::Init(Localization::LanguageEnum::en);
+  ASSERT_TRUE(LString::Load_ScriptText());
+  NotificationModule module;
+  ASSERT_EQ(module.pushNames.size(), 24u);
+  std::set<std::string> names;
+  std::set<int> numbers;
+  // Far more draws than needed to meet each of the 24 names and 19 numbers on the seeded generator.
+  for (int i = 0; i < 2000; ++i) {
+    module.Ready();
+    std::smatch message;
+    const std::string& text = module.RepeatDayMessage.back()->Message;
+    ASSERT_TRUE(
+        std::regex_match(text, message, std::regex("(.+) cleared a board in just ([0-9]+) seconds.*")))
+        << text;
+    names.insert(message[1]);
+    numbers.insert(std::stoi(message[2]));
+  }
+  EXPECT_EQ(names, std::set<std::string>(module.pushNames.begin(), module.pushNames.end()));
+  std::set<int> twelveToThirty;
+  for (int n = 12; n <= 30; ++n) twelveToThirty.insert(n);
+  EXPECT_EQ(numbers, twelveToThirty);
 }
 
 TEST_F(NotificationModuleTest, PausingSchedulesTheChallengeDailyAndSendSchedulesOnce) {

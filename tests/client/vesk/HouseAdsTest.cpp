@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "client/Client.h"
@@ -7,11 +8,16 @@
 #include "client/vesk/AdShowTime.h"
 #include "client/vesk/VeskAdDialog.h"
 #include "client/vesk/VeskAds.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/json/JArray.h"
-#include "foundation/localization/LocalizedUtil.h"
+#include "foundation/localization/LString.h"
+#include "foundation/localization/Localization.h"
+#include "screens/ModMenu.h"
+#include "screens/WaitTip.h"
 #include "tests/client/vesk/VeskFixture.h"
 #include "tests/support/FileText.h"
+#include "tests/support/QRDecode.h"
 
 namespace PelPlugin::test {
 namespace {
@@ -48,6 +54,14 @@ TEST(AdShowTimeTest, TheWindowHidesItsDaysAndHoursOnly) {
                  std::to_string(c.hour));
     EXPECT_EQ(AdShowTime(HideTime(c.window)).IsShowAt(c.weekday, c.hour), c.shown);
   }
+  // The clock's own day and hour: a window of every day from this hour to the one after next.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string thisHour =
+      "[[1,0],[" + std::to_string(local.tm_hour) + "," + std::to_string(local.tm_hour + 2) + "]]";
+  EXPECT_FALSE(AdShowTime(HideTime(thisHour.c_str())).IsShow()) << thisHour;
+  EXPECT_TRUE(AdShowTime(HideTime("[[1,0],[0,0]]")).IsShow());
   EXPECT_EQ(AdShowTime(HideTime("[[5,0],[0,24]]")).weekDays, (std::vector<int32_t>{5, 6, 0}));
   EXPECT_EQ(AdShowTime(HideTime("[[0,2],[0,24]]")).weekDays, (std::vector<int32_t>{1, 2, 0}));
   EXPECT_EQ(AdShowTime(HideTime("[[3,3],[10,12]]")).weekDays, (std::vector<int32_t>{3}));
@@ -109,6 +123,7 @@ TEST_F(HouseAdsTest, AFailedFetchKeepsThePreviousAdAndSaysWhy) {
       {R"({"code": 1, "data": {"id": 43, "type": 2, "url": "https://example.com"}})", ""},
       {R"({"code": 1, "data": {"id": "43", "type": 2, "url": "u", "img": "i"}})", ""},
       {R"({"data": {}})", ""},
+      {R"({"data": {"id": 43, "type": 2, "url": "u", "img": "i"}})", ""},
       {"[1]", "返回值为空"},
       {"not json", "返回值为空"},
   };
@@ -142,19 +157,48 @@ TEST_F(HouseAdsTest, OutsideTvModeTheHouseAdOpensNothing) {
   Tick(5);
   EXPECT_FALSE(VeskAdDialog::Ins);
   EXPECT_FALSE(called);
-  EXPECT_EQ(server.RequestCount(kGetAd), 1u);
+  Ads().CloseVeskAd();  // nor is the next ad fetched: the one fetch after it is the only one
+  bool fetched = false;
+  Ads().VeskAds->GetAd([&](bool, const std::shared_ptr<VeskAdInfo>&, const std::string&) { fetched = true; });
+  ASSERT_TRUE(Until([&] { return fetched; }));
+  Tick(3);
+  EXPECT_EQ(server.RequestCount(kGetAd), 2u);
+}
+
+TEST_F(HouseAdsTest, TheServersHidingWindowHoldsTheHouseAdBack) {
+  // Every day, from this hour to the one after next.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string window =
+      "[[1,0],[" + std::to_string(local.tm_hour) + "," + std::to_string(local.tm_hour + 2) + "]]";
+  Client::Ins->Config->AdHideTime = HideTime(window.c_str());
+  EXPECT_FALSE(Ads().IsVeskAdReady());
+  ASSERT_TRUE(Ads().VeskAds->ShowTime);
+  EXPECT_EQ(Ads().VeskAds->ShowTime->StartHour, local.tm_hour);
+  Client::Ins->Config->AdHideTime = HideTime("[[1,0],[0,0]]");
+  EXPECT_TRUE(Ads().IsVeskAdReady());
 }
 
 TEST_F(HouseAdsTest, TheDialogShowsThePictureAndTheCodeAndItsCloseButtonAfterThreeSeconds) {
   Client::Ins->Config->TVMode = true;
+  engine::Time::SetTimeScale(0);  // the close button's wait is real time, the game's clock stopped
   Ads().ShowVeskAd([&](bool reward) { rewards.push_back(reward); });
   Tick();
   ASSERT_TRUE(VeskAdDialog::Ins);
   VeskAdDialog& dialog = *VeskAdDialog::Ins;
+  // Over the main stack: its own dimmer, then the dialog.
+  const auto& shown = bombclear::ModMenu::Ins->Pages().back().Groups.back()->Items;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].Instance->name().rfind("AlphaBGBlock", 0), 0u) << shown[0].Instance->name();
+  EXPECT_EQ(shown[1].Instance->GetComponent<VeskAdDialog>(), &dialog);
   ASSERT_TRUE(Until([&] { return dialog.img->texture() != nullptr; }));
   EXPECT_EQ(dialog.img->texture()->width(), 8);
   ASSERT_NE(dialog.QRCode->texture(), nullptr);
   EXPECT_EQ(dialog.QRCode->texture()->width() % 20, 0);  // 20 pixels a module
+  const auto code = support::WithQuietZone(*dialog.QRCode->texture(), 20);
+  ASSERT_TRUE(code->SavePng(dir / "code.png"));
+  EXPECT_EQ(support::DecodeQRCode(dir / "code.png"), "https://example.com/app");
   EXPECT_TRUE(dialog.goInstall->activeSelf());
   EXPECT_FALSE(dialog.goView->activeSelf());
   EXPECT_FALSE(dialog.btnBack->activeSelf());
@@ -178,6 +222,34 @@ TEST_F(HouseAdsTest, TheDialogShowsThePictureAndTheCodeAndItsCloseButtonAfterThr
   EXPECT_TRUE(rewards.empty());
 }
 
+TEST_F(HouseAdsTest, APictureThatCannotBeLoadedIsLoggedAndTheDialogShowsNoPictureAndNoCode) {
+  server.Get("/broken.png", support::LocalHttpServer::Reply(200, "not a picture", "image/png"));
+  ServeAd(R"({"code": 1, "data": {"id": 44, "type": 2, "url": "https://example.com/page", "img": ")" +
+          server.Url("/broken.png") + R"("}})");
+  Client::Ins->Config->TVMode = true;
+  bool fetched = false;
+  Ads().VeskAds->GetAd([&](bool, const std::shared_ptr<VeskAdInfo>&, const std::string&) { fetched = true; });
+  ASSERT_TRUE(Until([&] { return fetched; }));
+  Ads().ShowVeskAd([&](bool reward) { rewards.push_back(reward); });
+  Tick();
+  ASSERT_TRUE(VeskAdDialog::Ins);
+  const auto failed = [this] {
+    for (const std::string& line : Logged()) {
+      if (line.starts_with("Download Texture Fail! Error:")) return line;
+    }
+    return std::string();
+  };
+  ASSERT_TRUE(Until([&] { return !failed().empty(); }));
+  EXPECT_NE(failed(), "Download Texture Fail! Error:");  // the loader's reason follows
+  EXPECT_NE(failed()[29], ' ') << failed();              // right after the colon
+  Tick(3);
+  EXPECT_EQ(VeskAdDialog::Ins->img->texture(), nullptr);
+  EXPECT_EQ(VeskAdDialog::Ins->QRCode->texture(), nullptr);
+  EXPECT_FALSE(VeskAdDialog::Ins->goInstall->activeSelf());
+  EXPECT_TRUE(VeskAdDialog::Ins->goView->activeSelf());
+  EXPECT_FALSE(std::filesystem::exists(dir / "ADImages"));
+}
+
 TEST_F(HouseAdsTest, ARewardAnsweredFalseMarksTheAdRewardedAndLeavesTheDialogOpen) {
   Client::Ins->Config->TVMode = true;
   Answer(kReward, R"({"code": 1, "data": {"reward": false}})");
@@ -193,12 +265,32 @@ TEST_F(HouseAdsTest, ARewardAnsweredFalseMarksTheAdRewardedAndLeavesTheDialogOpe
   EXPECT_EQ(Forms(kReward)[0],
             (std::vector<std::string>{"app_id=app-7", "udid=" + NativeModule::GetDeviceID(), "adv_id=42"}));
 
-  // A second claim is refused here, with no request.
+  // A second claim is refused here, with no request, in the player's language.
   Click(VeskAdDialog::Ins->gameObject().Find("Panel/Reward"));
   Tick();
-  EXPECT_EQ(Toast(), LocalizedUtil::T("VeskAdDialog_Reward_Claimed"));
+  EXPECT_EQ(Toast(), "You have already claimed this reward");
+  Localization::Localization::SetLanguage(Localization::LanguageEnum::zh);
+  ASSERT_TRUE(LString::Load_VeskText());
+  Click(VeskAdDialog::Ins->gameObject().Find("Panel/Reward"));
+  Tick();
+  EXPECT_EQ(Toast(), "奖励已经领取过啦");
   EXPECT_EQ(server.RequestCount(kReward), 1u);
   EXPECT_EQ(rewards.size(), 1u);
+}
+
+TEST_F(HouseAdsTest, AFailedClaimTellsThePlayerAndReportsNoReward) {
+  Client::Ins->Config->TVMode = true;
+  Answer(kReward, R"({"code": 0, "msg": "活动已结束"})");
+  Ads().ShowVeskAd([&](bool reward) { rewards.push_back(reward); });
+  Tick();
+  ASSERT_TRUE(VeskAdDialog::Ins);
+  Click(VeskAdDialog::Ins->gameObject().Find("Panel/Reward"));
+  ASSERT_TRUE(Until([&] { return !rewards.empty(); }));
+  EXPECT_EQ(rewards, (std::vector<bool>{false}));
+  EXPECT_EQ(Toast(), "活动已结束");
+  EXPECT_FALSE(Ads().VeskAdInfo()->IsRewarded);
+  Tick(2);
+  EXPECT_TRUE(VeskAdDialog::Ins);
 }
 
 TEST_F(HouseAdsTest, AGrantedRewardClosesTheDialogAndARewardedAdIsFetchedAgain) {
@@ -222,7 +314,10 @@ TEST_F(HouseAdsTest, AGrantedRewardClosesTheDialogAndARewardedAdIsFetchedAgain) 
   ASSERT_TRUE(Ads().VeskAdInfo()->IsRewarded);
   ServeAd(R"({"code": 3, "msg": "服务器忙"})");
   Ads().ShowVeskAd([&](bool reward) { rewards.push_back(reward); });
+  ASSERT_TRUE(bombclear::WaitTip::Ins);
+  EXPECT_TRUE(bombclear::WaitTip::Ins->gameObject().activeSelf());  // busy while it fetches
   ASSERT_TRUE(Until([&] { return rewards.size() == 2; }));
+  EXPECT_FALSE(bombclear::WaitTip::Ins->gameObject().activeSelf());
   EXPECT_FALSE(rewards[1]);
   EXPECT_EQ(Toast(), "服务器忙");
   Tick();
