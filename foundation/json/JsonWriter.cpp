@@ -445,19 +445,23 @@ void JsonWriter::PutString(std::string_view text) {
 }
 
 void JsonWriter::AppendEscaped(std::string& out, std::string_view text) {
+  // Escaped a piece at a time into a local buffer and appended from there: growing the string
+  // by the room a piece might need would fill that room with zeros first.
+  constexpr size_t kPiece = 1024;
+  char buffer[EscapeRoom(kPiece) + 2];
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
-  size_t length = out.size();
-  // The room is made a slice at a time, so a long text never asks for six times its size.
-  out.resize(length + 1);
-  out[length++] = '"';
-  while (p < end) {
-    const auto* stop = p + std::min(static_cast<size_t>(end - p), kEscapeSlice);
-    out.resize(length + EscapeRoom(static_cast<size_t>(stop - p)));
-    length = static_cast<size_t>(EscapeSome(out.data() + length, p, stop, end) - out.data());
+  char* next = buffer;
+  *next++ = '"';
+  while (true) {
+    const auto* stop = p + std::min(static_cast<size_t>(end - p), kPiece);
+    next = EscapeSome(next, p, stop, end);
+    if (p >= end) break;
+    out.append(buffer, static_cast<size_t>(next - buffer));
+    next = buffer;
   }
-  out.resize(length + 1);
-  out[length] = '"';
+  *next++ = '"';
+  out.append(buffer, static_cast<size_t>(next - buffer));
 }
 
 inline void JsonWriter::BeginScalar() {

@@ -155,7 +155,7 @@ TEST(JsonWriter, StringEscaping) {
 }
 
 // Every place a text can need an escape: at its start, its end and each position between, in
-// texts shorter and longer than any block the writer tests at once, and around the piece size of
+// texts shorter and longer than any block the writer tests at once, and around the piece sizes of
 // long texts. Written as a value and as a tree's element, the text is the filler with the escape
 // in place.
 TEST(JsonWriter, EscapesAtEveryPositionOfShortAndLongTexts) {
@@ -183,8 +183,9 @@ TEST(JsonWriter, EscapesAtEveryPositionOfShortAndLongTexts) {
     for (size_t length : lengths) {
       std::string plain = filler(length);
       for (size_t at = 0; at <= length; ++at) {
-        // In long texts: near either end and around the piece boundary.
-        bool near_edge = at <= 8 || at + 8 >= length || (at >= 4085 && at <= 4100);
+        // In long texts: near either end and around the pieces' boundaries.
+        bool near_edge =
+            at <= 8 || at + 8 >= length || (at >= 1015 && at <= 1030) || (at >= 4085 && at <= 4100);
         if (length > 40 && !near_edge) continue;
         std::string text = plain.substr(0, at) + special + plain.substr(at);
         std::string expected = "\"" + plain.substr(0, at) + escape + plain.substr(at) + "\"";
