@@ -4,11 +4,13 @@
 // its answers past the game's life, cuts its answers halfway or refuses reports. Every "open",
 // "close", "login" and "valid" record the game made must reach the service, or still be queued, or
 // have been carried by a report the service refused (which the game drops, as a refusal would only
-// come again); a record may arrive twice only after an answer was lost.
+// come again); a record may arrive twice only after an answer was lost. The player signed in as a
+// visitor in the first game, so every later start signs in by itself as well.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -19,12 +21,14 @@
 #include "foundation/json/JArray.h"
 #include "foundation/json/JObject.h"
 #include "tests/e2e/ProgramFixture.h"
+#include "tools/service-double/OpenPlatformStore.h"
 
 namespace bombclear::e2e {
 namespace {
 
 using PelPlugin::Data::Json::JArray;
 using PelPlugin::Data::Json::JObject;
+using PelPlugin::Data::Json::JObjectRef;
 
 constexpr int kKilledRuns = 16;
 constexpr const char* kRecordLog = "[PelGameCenter] Record queued: ";
@@ -72,23 +76,40 @@ class ProgramReliabilityTest : public ProgramFixture {
       n += record.starts_with(R"({"type":"valid")") ? 1 : 0;
     return n;
   }
-  // Plays a round in a run that is not killed, and ends it by SIGTERM once everything it queued
-  // was delivered.
-  void PlayedToTheEnd(const char* what) {
+  // Plays `script` (a round, at its end) in a run that is not killed, and ends it by SIGTERM once
+  // everything it queued was delivered and `done` holds.
+  void PlayedToTheEnd(
+      const char* what, const std::string& script, const std::vector<std::string>& args = {},
+      const std::function<bool()>& done = [] { return true; }) {
     const int valids = ValidsQueued();
-    auto game = StartGame(RoundScript());
-    ASSERT_TRUE(WaitUntil([&] { return ValidsQueued() > valids && Stored("PEL_SESSION_LOG") == "[]"; }))
-        << what << ": still queued: " << Stored("PEL_SESSION_LOG").value_or("nothing stored");
+    auto game = StartGame(script, args);
+    ASSERT_TRUE(WaitUntil([&] {
+      return ValidsQueued() > valids && Stored("PEL_SESSION_LOG") == "[]" && done();
+    })) << what
+        << ": still queued: " << Stored("PEL_SESSION_LOG").value_or("nothing stored") << "\n"
+        << GameLog();
     EXPECT_EQ(EndGame(*game), 0) << what;
     WaitForTheNextSecond();
   }
 };
 
 TEST_F(ProgramReliabilityTest, EveryRecordReachesTheServiceOnceOrStaysQueuedThroughFaultsAndKills) {
-  // A player who has been through the guide.
+  // A player who has been through the guide, with the publisher's accounts in the build.
   Store([] { engine::PlayerPrefs::SetInt("_firstGame", 1); });
-  // The first game, undisturbed: a session with its alive stamp.
-  PlayedToTheEnd("the first game");
+  WriteSettings([](const JObjectRef& settings) {
+    settings["NativeConfig"]->AsObject()->Add("UseVesk", true);
+    settings["NativeConfig"]->AsObject()->Add("VeskAppID", std::string("bombclear-desktop"));
+  });
+  // No Secret Service: the account goes to the protected preferences, in the data directory. The
+  // user centre opened after the sign-in goes nowhere.
+  environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir / "no-bus").string());
+  environment.push_back("BOMBCLEAR_URL_OPENER=true");
+  // The first game, undisturbed: the player signs in as a visitor in the account dialog (the game's
+  // clock keeps to the real one, which the login's timeout counts), then plays the round. This
+  // leaves a session with its alive stamp, and every later start signs in by itself.
+  const std::string signedIn = "[LoginOnStart] signed in: vesk account guest_";
+  PlayedToTheEnd("the first game", std::string("wait 1\ntap 270 608\nwait 0.5\n") + RoundScript(),
+                 {"--login", "--real-time"}, [&] { return !LogLines(signedIn).empty(); });
   if (HasFatalFailure()) return;
 
   struct Plan {
@@ -122,7 +143,7 @@ TEST_F(ProgramReliabilityTest, EveryRecordReachesTheServiceOnceOrStaysQueuedThro
   // The service comes back for good, after the player was away once more.
   ASSERT_TRUE(services->SetFault("none"));
   AgeStamps(60);
-  PlayedToTheEnd("the last game");
+  PlayedToTheEnd("the last game", RoundScript());
   ++runs;
   if (HasFatalFailure()) return;
 
@@ -163,6 +184,8 @@ TEST_F(ProgramReliabilityTest, EveryRecordReachesTheServiceOnceOrStaysQueuedThro
                           received->RequestsWithFault("Client.Report", "reject");
   const int64_t reports = static_cast<int64_t>(received->RequestParams("Client.Report").size());
   const int64_t repeating = received->RequestsRepeatingRecords();
+  const servicedouble::OpenPlatformStore platform(peers / "double.db");
+  const size_t automaticLogins = platform.RequestFields("/ucenter/user/login_with_username").size();
   int64_t receiptCount = 0;
   for (const auto& [record, n] : receipts) receiptCount += n;
   EXPECT_LE(repeating, lostAnswers + kills);
@@ -171,13 +194,13 @@ TEST_F(ProgramReliabilityTest, EveryRecordReachesTheServiceOnceOrStaysQueuedThro
       "program reliability: %d runs, %d killed; %zu records made (%d open, %d close, %d login, %d valid), "
       "%zu received, %lld receipts (%lld again, in %lld reports), %d refused with their report, %d lost, "
       "%d queued at the end; %lld of %lld reports answered with a fault (%lld answers lost after the "
-      "service acted)\n",
+      "service acted); %zu automatic logins of the visitor\n",
       runs, kills, made.size(), madeByType["open"], madeByType["close"], madeByType["login"],
       madeByType["valid"], receipts.size(), static_cast<long long>(receiptCount),
       static_cast<long long>(receiptCount - static_cast<int64_t>(receipts.size())),
       static_cast<long long>(repeating), refusedOnly, lost,
       JArray::OptParse(Stored("PEL_SESSION_LOG").value_or("[]"))->Count(), static_cast<long long>(faulted),
-      static_cast<long long>(reports), static_cast<long long>(lostAnswers));
+      static_cast<long long>(reports), static_cast<long long>(lostAnswers), automaticLogins);
 }
 
 }  // namespace

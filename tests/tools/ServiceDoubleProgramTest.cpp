@@ -58,6 +58,14 @@ TEST(ServiceDoubleProgramTest, ServesOnTheAddressItPrintsAndKeepsItsDatabaseAcro
     SCOPED_TRACE(stop == SIGTERM ? "SIGTERM" : "SIGINT");
     support::TempDir dir{"service-double-program"};
     const auto database = dir / "double.db";
+    // A session's report, answered with the configuration set, then the stop signal.
+    const auto reportThenStop = [stop](ServiceDoubleProcess& double_, const std::string& sid, int64_t time) {
+      const auto answer = PostReport(double_.port(), Report(sid, time));
+      ASSERT_TRUE(answer);
+      EXPECT_EQ(answer->body, R"({"P":{"hbTime":0,"config":{"SupportQRCode":true}}})");
+      ASSERT_TRUE(double_.process().Signal(stop));
+      EXPECT_EQ(double_.process().Wait(kHangLimit), 0);
+    };
     {
       ServiceDoubleProcess double_(kProgram, database);
       ASSERT_TRUE(double_.started());
@@ -67,11 +75,7 @@ TEST(ServiceDoubleProgramTest, ServesOnTheAddressItPrintsAndKeepsItsDatabaseAcro
       ASSERT_TRUE(health);
       EXPECT_EQ(health->body, "ok");
       ASSERT_TRUE(double_.SetSetting("config", R"({"SupportQRCode":true})"));
-      const auto answer = PostReport(double_.port(), Report("first", 1700000000));
-      ASSERT_TRUE(answer);
-      EXPECT_EQ(answer->body, R"({"P":{"hbTime":0,"config":{"SupportQRCode":true}}})");
-      ASSERT_TRUE(double_.process().Signal(stop));
-      EXPECT_EQ(double_.process().Wait(kHangLimit), 0);
+      reportThenStop(double_, "first", 1700000000);
     }
     EXPECT_EQ(IntegrityOf(database), "ok");
     {
@@ -79,11 +83,7 @@ TEST(ServiceDoubleProgramTest, ServesOnTheAddressItPrintsAndKeepsItsDatabaseAcro
       // what it had.
       ServiceDoubleProcess double_(kProgram, database);
       ASSERT_TRUE(double_.started());
-      const auto answer = PostReport(double_.port(), Report("second", 1700000100));
-      ASSERT_TRUE(answer);
-      EXPECT_EQ(answer->body, R"({"P":{"hbTime":0,"config":{"SupportQRCode":true}}})");
-      ASSERT_TRUE(double_.process().Signal(stop));
-      EXPECT_EQ(double_.process().Wait(kHangLimit), 0);
+      reportThenStop(double_, "second", 1700000100);
     }
     EXPECT_EQ(IntegrityOf(database), "ok");
     servicedouble::DoubleStore store(database);
