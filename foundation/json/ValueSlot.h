@@ -24,8 +24,9 @@ class ValueSlot {
  public:
   enum class Kind : uint8_t { Token, Null, Bool, Int, Long, Float, Double, String };
 
-  // Each value is constructed where it is stored (a slot written field by field and then moved
-  // whole would wait on the processor forwarding the small writes to the large read).
+  // (Parsing constructs each value where it is stored: a slot written field by field and then
+  // moved whole would wait on the processor forwarding the small writes to the large read.)
+
   // A null.
   ValueSlot() : int_(0) {}
   // Holds the token (which must not be empty).
@@ -60,22 +61,6 @@ class ValueSlot {
   }
 
   Kind kind() const { return kind_; }
-  // The kind of the value, without making a token of it.
-  JType Type() const {
-    switch (kind_) {
-      case Kind::Token:
-        return token_->Type();
-      case Kind::Null:
-        return JType::Null;
-      case Kind::Bool:
-        return JType::Bool;
-      case Kind::String:
-        return JType::String;
-      default:
-        return JType::Number;
-    }
-  }
-
   // The token of the value; a scalar held in place becomes one first, named `name` when one is
   // given (the member name it is stored under), and stays one.
   const JTokenRef& Token(const MemberName* name = nullptr) const {
