@@ -15,6 +15,8 @@ namespace PelPlugin::Data::Json {
 // One member of an object as stored: the name (the same shared text as its token's Name()) and
 // its value.
 struct StoredMember {
+  StoredMember(MemberName name, ValueSlot&& stored) : key(std::move(name)), value(std::move(stored)) {}
+
   MemberName key;
   ValueSlot value;
 };
