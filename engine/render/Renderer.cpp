@@ -28,16 +28,21 @@ constexpr size_t kResizedBytesKept = size_t{32} << 20;
 
 // Textures are kept as ARGB8888, the format every renderer takes and the one SDL's software
 // blitter blends fastest onto a window's surface; our pixels are RGBA bytes, converted on upload.
+// An opaque picture the software renderer copies is kept in its target's own format instead:
+// then each row is copied as it is, without converting a pixel (two to five times faster).
 void Upload(SDL_Texture* texture, const Texture2D& pixels) {
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
   std::vector<uint8_t> converted(static_cast<size_t>(pixels.width()) * pixels.height() * 4);
   SDL_ConvertPixels(pixels.width(), pixels.height(), SDL_PIXELFORMAT_RGBA32, pixels.pixels(),
-                    pixels.width() * 4, SDL_PIXELFORMAT_ARGB8888, converted.data(), pixels.width() * 4);
+                    pixels.width() * 4, format, converted.data(), pixels.width() * 4);
   SDL_UpdateTexture(texture, nullptr, converted.data(), pixels.width() * 4);
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Texture2D& pixels) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           pixels.width(), pixels.height());
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Texture2D& pixels,
+                         Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pixels.width(), pixels.height());
   if (texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -113,6 +118,14 @@ Renderer::Renderer(std::unique_ptr<Backend> backend) : backend_(std::move(backen
   SDL_RendererInfo info{};
   backend_->keepsTarget =
       SDL_GetRendererInfo(backend_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (backend_->keepsTarget) {
+    // The software renderer draws into the offscreen surface, or the window's own surface.
+    SDL_Window* window = SDL_RenderGetWindow(backend_->renderer);
+    const SDL_Surface* target = backend_->surface;
+    if (target == nullptr && window != nullptr) target = SDL_GetWindowSurface(window);
+    if (target != nullptr && target->format->BytesPerPixel == 4)
+      backend_->opaqueFormat = target->format->format;
+  }
 }
 Renderer::~Renderer() = default;
 
@@ -220,8 +233,10 @@ Renderer::Resized& Renderer::ResizedFor(const ResizedKey& key, const Color* colo
   } else {
     ResampleRect(*key.source, key.x, key.y, key.w, key.h, copy);
   }
-  r.texture = MakeTexture(backend_->renderer, copy);
   r.opaque = AllOpaque(copy);
+  const Uint32 format =
+      r.opaque && backend_->opaqueFormat != 0 ? backend_->opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  r.texture = MakeTexture(backend_->renderer, copy, format);
   r.bytes = static_cast<size_t>(key.width) * key.height * 4;
   backend_->resizedBytes += r.bytes;
   return r;

@@ -57,6 +57,9 @@ struct Renderer::Backend {
   // The target holds its pixels from one frame to the next (the software renderer: memory), so a
   // frame can be drawn over the last one in part. A GPU's back buffer is undefined after a present.
   bool keepsTarget = false;
+  // The software renderer's target format, which opaque copies are kept in (SDL_PIXELFORMAT_...);
+  // 0 for other renderers.
+  uint32_t opaqueFormat = 0;
 
   std::unordered_map<std::string, FileTexture> files;  // entries stay (lastFile_ points at one)
   struct Upload {
