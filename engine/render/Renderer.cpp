@@ -25,6 +25,8 @@ constexpr uint64_t kUnusedFramesKept = 300;
 // Resampled sprite copies are kept while drawn; past this many bytes the ones not drawn in the
 // current frame go (a pinch zoom makes new sizes every frame).
 constexpr size_t kResizedBytesKept = size_t{32} << 20;
+// Dropped textures remembered between two submitted frames (see Dropping).
+constexpr size_t kDroppedTexturesKept = 4096;
 
 // Textures are kept as ARGB8888, the format every renderer takes and the one SDL's software
 // blitter blends fastest onto a window's surface; our pixels are RGBA bytes, converted on upload.
@@ -397,15 +399,19 @@ PixelArea Renderer::ChangedArea() const {
   // Batches added, removed or changed sit between a run the two frames begin with and a run they
   // end with. When as many batches sit there in each, they pair up one to one and only the pairs
   // that differ count; otherwise every batch in between does.
+  const auto same = [&](size_t i, size_t j) {
+    return now.SameBatch(i, was, j) &&
+           (droppedTextures_.empty() || !droppedTextures_.contains(was.batches[j].texture));
+  };
   const size_t n = was.batches.size(), m = now.batches.size();
   size_t head = 0;
-  while (head < n && head < m && now.SameBatch(head, was, head)) ++head;
+  while (head < n && head < m && same(head, head)) ++head;
   size_t tail = 0;
-  while (tail < n - head && tail < m - head && now.SameBatch(m - 1 - tail, was, n - 1 - tail)) ++tail;
+  while (tail < n - head && tail < m - head && same(m - 1 - tail, n - 1 - tail)) ++tail;
   PixelArea changed;
   if (n == m) {
     for (size_t i = head; i < n - tail; ++i) {
-      if (!now.SameBatch(i, was, i)) changed = changed.United(was.BatchArea(i)).United(now.BatchArea(i));
+      if (!same(i, i)) changed = changed.United(was.BatchArea(i)).United(now.BatchArea(i));
     }
   } else {
     for (size_t i = head; i < n - tail; ++i) changed = changed.United(was.BatchArea(i));
@@ -447,7 +453,7 @@ bool Renderer::RecordCanvases(Color clear) {
   DropUnused();
   // Drawing may itself count changes (a text rasterised into its texture); they are in this frame.
   recordedChanges_ = PictureChanges::count();
-  sameAsSubmitted_ = submittedValid_ && frame_.SameAs(submitted_);
+  sameAsSubmitted_ = submittedValid_ && droppedTextures_.empty() && frame_.SameAs(submitted_);
   return !sameAsSubmitted_;
 }
 
@@ -455,6 +461,7 @@ void Renderer::DropUnused() {
   bool dropped = false;
   for (auto it = backend_->uploads.begin(); it != backend_->uploads.end();) {
     if (frameNumber_ - it->second.lastUsed > kUnusedFramesKept) {
+      Dropping(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
       it = backend_->uploads.erase(it);
       dropped = true;
@@ -466,6 +473,7 @@ void Renderer::DropUnused() {
   for (auto it = resized.begin(); it != resized.end();) {
     const uint64_t unused = frameNumber_ - it->second.lastUsed;
     if (unused > kUnusedFramesKept || (backend_->resizedBytes > kResizedBytesKept && unused > 0)) {
+      Dropping(it->second.texture);
       if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
       backend_->resizedBytes -= it->second.bytes;
       it = resized.erase(it);
@@ -474,9 +482,17 @@ void Renderer::DropUnused() {
       ++it;
     }
   }
-  if (dropped) {
-    backend_->lastResized = nullptr;
-    // A new texture may take a dropped one's address: the frames would compare equal.
+  if (dropped) backend_->lastResized = nullptr;
+}
+
+void Renderer::Dropping(void* texture) {
+  // A new texture may take a dropped one's address: batches of the submitted frame that drew the
+  // dropped one must not compare equal to batches of a later frame that draw the new one. Kept
+  // until the next Submit; past a limit the next frame is drawn whole instead.
+  if (texture == nullptr) return;
+  if (droppedTextures_.size() < kDroppedTexturesKept) {
+    droppedTextures_.insert(texture);
+  } else {
     submittedValid_ = false;
   }
 }
@@ -525,6 +541,7 @@ void Renderer::Submit() {
   }
   if (part) SDL_RenderSetClipRect(r, nullptr);
   lastDrawn_ = area;
+  droppedTextures_.clear();  // the target shows none of them now
   submitted_.clear = frame_.clear;
   submitted_.width = frame_.width;
   submitted_.height = frame_.height;

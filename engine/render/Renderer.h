@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/PixelArea.h"
@@ -128,6 +129,7 @@ class Renderer final : public RenderContext {
   bool CoveredByFirstQuad() const;
   // Drops the textures not drawn for a while; a frame drawn before may have used them.
   void DropUnused();
+  void Dropping(void* texture);
   // Where the recorded frame must be drawn for the target to show it: the whole target unless it
   // shows the frame submitted last and keeps its pixels; then the area of the batches that differ
   // (empty when none does), grown over every batch a clip could alter that it touches.
@@ -141,6 +143,7 @@ class Renderer final : public RenderContext {
   uint64_t recordedChanges_ = 0;  // PictureChanges::count() when frame_ was recorded; 0: never
   uint64_t frameNumber_ = 0;
   PixelArea lastDrawn_;
+  std::unordered_set<void*> droppedTextures_;  // SDL textures destroyed since the last Submit
   std::string lastFilePath_;
   FileTexture* lastFile_ = nullptr;
 };

@@ -104,7 +104,8 @@ class ChangeTrackingTest : public support::EngineFixture {
     pixels_->SetPixel(0, 0, {1, 1, 1, 1});
     auto* raw = Box("Raw", canvas_, {40, 40}, {20, 20});
     raw->GetComponent<Image>()->SetEnabled(false);
-    raw->AddComponent<engine::RawImage>()->SetTexture(pixels_);
+    raw_ = raw->AddComponent<engine::RawImage>();
+    raw_->SetTexture(pixels_);
     Tick();
   }
   void TearDown() override {
@@ -164,6 +165,7 @@ class ChangeTrackingTest : public support::EngineFixture {
   Image* item_ = nullptr;
   engine::Canvas* overlayCanvas_ = nullptr;
   std::shared_ptr<Texture2D> pixels_;
+  engine::RawImage* raw_ = nullptr;
   GameObject* added_ = nullptr;
 };
 
@@ -385,6 +387,28 @@ TEST_F(ChangeTrackingTest, OnlyWhatChangedIsDrawnAgain) {
   tracked_->Invalidate();
   ASSERT_TRUE(TrackedFrame());
   EXPECT_EQ(tracked_->lastDrawnArea(), (engine::PixelArea{0, 0, kSize, kSize}));
+}
+
+// A picture not drawn for a while is dropped. The frame after that is still drawn in part, and
+// shows what a full drawing shows.
+TEST_F(ChangeTrackingTest, AFrameAfterAPictureIsDroppedIsStillDrawnInPart) {
+  TrackedFrame();  // the target shows the whole atlas over "Back", resampled to 60 × 100
+  back_->SetSprite(quadrant_);
+  // Frames recorded but not submitted (as a headless run records them) until that copy, no
+  // longer drawn, is dropped.
+  for (int frame = 0; frame < 320; ++frame) {
+    counter_->SetColor({frame % 2 == 0 ? 0.0f : 1.0f, 0, 1, 1});
+    tracked_->RecordCanvases();
+  }
+  counter_->SetColor({1, 0, 1, 1});
+  ASSERT_TRUE(TrackedFrame());
+  const engine::PixelArea drawn = tracked_->lastDrawnArea();
+  EXPECT_TRUE(drawn.Contains({10, 10, 70, 110})) << "where Back is";
+  EXPECT_LT(drawn.width(), kSize);
+  auto tracked = tracked_->ReadFrame();
+  auto full = FullFrame();
+  ASSERT_TRUE(tracked && full);
+  EXPECT_TRUE(SamePixels(*tracked, *full));
 }
 
 TEST_F(ChangeTrackingTest, ATweenIsFollowedFrameByFrame) {
