@@ -12,8 +12,9 @@ namespace support {
 
 // A program a test starts as a process of its own (posix_spawn, so a test with threads can start
 // one safely), ends by a signal and waits for with a real deadline. Its standard output comes
-// through a pipe the test reads line by line; its standard error goes to a file, or stays the
-// test's. The destructor kills (SIGKILL) and reaps a process still running.
+// through a pipe the test reads line by line (a program writing more than the pipe holds, 64 KiB,
+// waits until the test reads); its standard error goes to a file, or stays the test's. The
+// destructor kills (SIGKILL) and reaps a process still running.
 class ChildProcess {
  public:
   struct Options {
