@@ -54,6 +54,17 @@ std::string NewSessionId() {
   return id;
 }
 
+// How many of the oldest `records` one report carries: as many as fit kMaxReportRecordBytes of form
+// text, and at least one.
+size_t BatchLength(const std::vector<JObjectRef>& records) {
+  size_t bytes = 0;
+  for (size_t n = 0; n < records.size(); ++n) {
+    bytes += engine::WebForm::EncodeComponent(records[n]->ToString()).size() + 3;  // and a ','
+    if (n > 0 && bytes > PelGameCenter::kMaxReportRecordBytes) return n;
+  }
+  return records.size();
+}
+
 JArrayRef ToArray(const std::vector<JObjectRef>& records) {
   JArrayRef array = Make<JArray>();
   array->Reserve(static_cast<int32_t>(records.size()));
@@ -262,9 +273,12 @@ void PelGameCenter::SendLogs() {
     told = true;
     return;
   }
-  JArrayRef logs = ToArray(logList_);
-  sendingList_ = std::move(logList_);
-  logList_ = Records();
+  // A queue that grew while the service was out of reach goes in several reports: sent whole, it
+  // could be larger than the service takes, be refused every time and never be delivered.
+  const auto batchEnd = logList_.begin() + static_cast<std::ptrdiff_t>(BatchLength(logList_));
+  sendingList_ = Records(logList_.begin(), batchEnd);
+  logList_.erase(logList_.begin(), batchEnd);
+  JArrayRef logs = ToArray(*sendingList_);
 
   JObjectRef p = Make<JObject>();
   p->Add("logs", JTokenRef(logs));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,9 +22,9 @@ namespace PelPlugin {
 // Reporting to the maker's game-centre service. The time the application runs is divided into
 // sessions (an absence of more than 30 seconds ends one); a queue of log records ("open",
 // "close", "login", "valid") is kept in the stored preferences, so that it survives a crash or a
-// kill, and sent one batch at a time whenever the network is there; an optional heartbeat follows
-// the interval the service answers; the configuration the service sends back is kept and handed
-// to every subscriber of OnConfigInited.
+// kill, and sent one batch at a time, oldest first, whenever the network is there; an optional heartbeat
+// follows the interval the service answers; the configuration the service sends back is kept and handed to
+// every subscriber of OnConfigInited.
 //
 // The state is static: it outlives a restart of the game within the process, and one persistent
 // object "PelGameCenter" (created by the first Init) drives the per-frame work and hears the
@@ -87,6 +88,9 @@ class PelGameCenter final : public engine::ComponentOf<PelGameCenter> {
   // service that is down is not asked sixty times a second; a delivered report resets it.
   static inline float RetryFirstSeconds = 1;
   static inline float RetryMaxSeconds = 60;
+  // The form text the records of one report may take at most. A web service takes form posts of
+  // a bounded size, often no more than 8 KB; this leaves room for the report's other fields.
+  static constexpr size_t kMaxReportRecordBytes = 6 * 1024;
   // Whether the device has a network; the desktop always has one unless told otherwise.
   static inline std::function<bool()> IsNetworkReachable = [] { return true; };
   // The clock, Unix seconds; tests move it.

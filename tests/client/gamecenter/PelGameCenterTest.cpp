@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebForm.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/client/gamecenter/GameCenterFixture.h"
 #include "tests/support/LocalHttpServer.h"
@@ -242,6 +243,36 @@ TEST_F(PelGameCenterTest, TheAliveStampIsStoredAfterMoreThanTenSecondsAndWhenThe
   clock_ = 1700000009;
   engine::SceneManager::Reset();
   EXPECT_EQ(engine::PlayerPrefs::GetString("PEL_ALIVE"), "1700000009");
+}
+
+TEST_F(PelGameCenterTest, AQueueThatGrewOfflineIsDeliveredInOrderInReportsOfABoundedSize) {
+  // 150 logins queue up while there is no network: some 20 KB of form text, more than the double
+  // (like many services) takes in one post.
+  PelGameCenter::IsNetworkReachable = [] { return false; };
+  PelGameCenter::Init(identity_);
+  for (int k = 0; k < 150; ++k)
+    PelGameCenter::SetAccount("u-" + std::to_string(k), "Player " + std::to_string(k));
+  support::EngineFixture::Tick(3, 1.0f);
+  EXPECT_EQ(server_->store().Count("requests"), 0);
+
+  PelGameCenter::IsNetworkReachable = [] { return true; };
+  ASSERT_TRUE(support::TickFramesUntil(
+      [] { return !PelGameCenter::ReportInFlight() && PelGameCenter::PendingRecords()->Count() == 0; }));
+  EXPECT_EQ(StoredQueue(), "[]");
+  const auto received = server_->store().ReceivedRecords();
+  ASSERT_EQ(received.size(), 151u);  // each record once
+  EXPECT_EQ(received.front().type, "open");
+  for (int k = 0; k < 150; ++k) {
+    EXPECT_EQ(received[static_cast<size_t>(k) + 1].uid, "u-" + std::to_string(k)) << "in arrival order";
+  }
+  const auto reports = server_->store().RequestParams("Client.Report");
+  EXPECT_GE(reports.size(), 3u);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_LE(engine::WebForm::EncodeComponent(reports[i]).size(), 8192u) << reports[i];
+    // Only the batch with the session's opening carries the identity.
+    EXPECT_EQ(reports[i].find(R"("appId")") != std::string::npos, i == 0) << reports[i];
+  }
+  EXPECT_EQ(server_->store().Count("requests"), static_cast<int64_t>(reports.size()));
 }
 
 TEST_F(PelGameCenterTest, AServiceErrorDropsTheBatchAndKeepsTheConfiguration) {
