@@ -5,23 +5,23 @@
 // received again only when the answer to the request that carried it was lost.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tools/service-double/ServiceDouble.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,29 +37,11 @@ constexpr std::chrono::milliseconds kFaultedRunTimeout{300};
 // busy with other work, and would make the run resend (and retry) what the service already took.
 constexpr std::chrono::milliseconds kLastRunTimeout{20000};
 
-pid_t StartChild(const std::filesystem::path& dir, std::chrono::milliseconds requestTimeout) {
-  const std::string program = BOMBCLEAR_REPORTING_CHILD;
-  const std::string dirText = dir.string();
-  const std::string count = std::to_string(kRecords);
-  const std::string timeout = std::to_string(requestTimeout.count());
-  char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(dirText.c_str()),
-                  const_cast<char*>(count.c_str()), const_cast<char*>(timeout.c_str()), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args, environ) != 0) return -1;
-  return pid;
-}
-
-// The child's exit status, or -1 when it was still running after `limit` (it is then killed).
-int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
+std::unique_ptr<support::ChildProcess> StartChild(const std::filesystem::path& dir,
+                                                  std::chrono::milliseconds requestTimeout) {
+  return std::make_unique<support::ChildProcess>(
+      std::vector<std::string>{BOMBCLEAR_REPORTING_CHILD, dir.string(), std::to_string(kRecords),
+                               std::to_string(requestTimeout.count())});
 }
 
 TEST(ReportingReliabilityTest, RecordsSurviveFaultsAndKillsAndReachTheServiceOnce) {
@@ -81,23 +63,23 @@ TEST(ReportingReliabilityTest, RecordsSurviveFaultsAndKillsAndReachTheServiceOnc
   for (int run = 0; run < kKilledRuns && !finished; ++run) {
     const Plan& plan = plans[run % std::size(plans)];
     service->faults().Set(plan.mode, plan.count, std::chrono::milliseconds(600));
-    const pid_t child = StartChild(dir.Path(), kFaultedRunTimeout);
-    ASSERT_GT(child, 0);
+    const auto child = StartChild(dir.Path(), kFaultedRunTimeout);
+    ASSERT_TRUE(child->started());
     ++runs;
     const auto life = std::chrono::milliseconds(std::uniform_int_distribution<int>(80, 700)(random));
     std::this_thread::sleep_for(life);
-    if (kill(child, SIGKILL) == 0) ++kills;
-    int status = 0;
-    waitpid(child, &status, 0);
-    finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (child->Signal(SIGKILL)) ++kills;
+    finished = child->Wait(std::chrono::seconds(60)) == 0;
   }
   // The service comes back for good; the last run ends by itself once everything is delivered.
   service->faults().Set(Faults::Mode::None);
   if (!finished) {
-    const pid_t child = StartChild(dir.Path(), kLastRunTimeout);
-    ASSERT_GT(child, 0);
+    const auto child = StartChild(dir.Path(), kLastRunTimeout);
+    ASSERT_TRUE(child->started());
     ++runs;
-    const int status = WaitFor(child, std::chrono::seconds(90));
+    const std::optional<int> end = child->Wait(std::chrono::seconds(90));
+    if (!end) child->Kill();  // still running after the limit: -1 below
+    const int status = end.value_or(-1);
     if (status != 0) {
       engine::PlayerPrefs::Open(dir / "prefs.db");
       ADD_FAILURE() << "the last run ended with " << status
