@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -34,6 +35,14 @@ struct PixelArea {
     if (o.empty()) return *this;
     return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
             std::max(bottom, o.bottom)};
+  }
+  // The parts of this area outside `hole`: above, below, left and right of it (some empty).
+  std::array<PixelArea, 4> Outside(const PixelArea& hole) const {
+    const int top2 = std::max(top, hole.top), bottom2 = std::min(bottom, hole.bottom);
+    return {PixelArea{left, top, right, std::min(bottom, hole.top)},
+            PixelArea{left, std::max(top, hole.bottom), right, bottom},
+            PixelArea{left, top2, std::min(right, hole.left), bottom2},
+            PixelArea{std::max(left, hole.right), top2, right, bottom2}};
   }
   PixelArea Intersected(const PixelArea& o) const {
     const PixelArea r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),

@@ -25,6 +25,8 @@ constexpr uint64_t kUnusedFramesKept = 300;
 // Resampled sprite copies are kept while drawn; past this many bytes the ones not drawn in the
 // current frame go (a pinch zoom makes new sizes every frame).
 constexpr size_t kResizedBytesKept = size_t{32} << 20;
+// Opaque copies of fewer pixels than this are not worth cutting what lies below them.
+constexpr int kSmallestHider = 64 * 64;
 // Dropped textures remembered between two submitted frames (see Dropping).
 constexpr size_t kDroppedTexturesKept = 4096;
 
@@ -527,17 +529,57 @@ void Renderer::Submit() {
       SDL_RenderClear(r);
     }
   }
-  const auto* vertices = reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data());
+  // Opaque copies overwrite whatever was drawn where they lie, so a batch before one is drawn only
+  // outside it (a clip cuts it into the strips around it) or not at all.
+  hiders_.clear();
   for (size_t i = 0; i < frame_.batches.size() && !area.empty(); ++i) {
-    const Batch& batch = frame_.batches[i];
-    if (batch.indexCount == 0) continue;
-    if (part && !frame_.BatchArea(i).Intersects(area)) continue;
-    auto* texture = static_cast<SDL_Texture*>(batch.texture);
-    if (texture != nullptr)
-      SDL_SetTextureBlendMode(texture, batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const Batch& b = frame_.batches[i];
+    if (!b.snapped || !b.opaque || b.vertexCount != 4 || b.indexCount != 6) continue;
+    const PixelArea exact{static_cast<int>(b.minX), static_cast<int>(b.minY), static_cast<int>(b.maxX),
+                          static_cast<int>(b.maxY)};
+    if (exact.width() * exact.height() >= kSmallestHider) hiders_.push_back({i, exact});
+  }
+  const auto* vertices = reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data());
+  const auto draw = [&](const Batch& batch) {
     SDL_RenderGeometry(r, static_cast<SDL_Texture*>(batch.texture), vertices + batch.firstVertex,
                        static_cast<int>(batch.vertexCount), frame_.indices.data() + batch.firstIndex,
                        static_cast<int>(batch.indexCount));
+  };
+  for (size_t i = 0; i < frame_.batches.size() && !area.empty(); ++i) {
+    const Batch& batch = frame_.batches[i];
+    if (batch.indexCount == 0) continue;
+    const PixelArea reach = frame_.BatchArea(i).Intersected(area);
+    if (reach.empty()) continue;
+    // The later opaque copy that hides most of it.
+    const PixelArea* hider = nullptr;
+    int hidden = 0;
+    for (const Hider& h : hiders_) {
+      const PixelArea covered = h.area.Intersected(reach);
+      if (h.batch > i && covered.width() * covered.height() > hidden) {
+        hidden = covered.width() * covered.height();
+        hider = &h.area;
+      }
+    }
+    if (hider != nullptr && hider->Contains(reach)) continue;
+    auto* texture = static_cast<SDL_Texture*>(batch.texture);
+    if (texture != nullptr)
+      SDL_SetTextureBlendMode(texture, batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (hider == nullptr || !batch.clipSafe()) {
+      draw(batch);
+      continue;
+    }
+    for (const PixelArea& strip : reach.Outside(*hider)) {
+      if (strip.empty()) continue;
+      const SDL_Rect clip{strip.left, strip.top, strip.width(), strip.height()};
+      SDL_RenderSetClipRect(r, &clip);
+      draw(batch);
+    }
+    if (part) {
+      const SDL_Rect clip{area.left, area.top, area.width(), area.height()};
+      SDL_RenderSetClipRect(r, &clip);
+    } else {
+      SDL_RenderSetClipRect(r, nullptr);
+    }
   }
   if (part) SDL_RenderSetClipRect(r, nullptr);
   lastDrawn_ = area;

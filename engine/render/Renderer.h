@@ -143,6 +143,11 @@ class Renderer final : public RenderContext {
   uint64_t recordedChanges_ = 0;  // PictureChanges::count() when frame_ was recorded; 0: never
   uint64_t frameNumber_ = 0;
   PixelArea lastDrawn_;
+  struct Hider {
+    size_t batch;    // an opaque copy of frame_
+    PixelArea area;  // exactly the pixels it covers
+  };
+  std::vector<Hider> hiders_;                  // scratch of Submit
   std::unordered_set<void*> droppedTextures_;  // SDL textures destroyed since the last Submit
   std::string lastFilePath_;
   FileTexture* lastFile_ = nullptr;

@@ -1,8 +1,10 @@
 // The renderer draws what the canvases hold: pixels read back from a headless frame.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -172,6 +174,91 @@ TEST_F(RenderTest, OpaqueAndOneColourSpritesBlendAsTheirTintSays) {
     ExpectColor(*frame, 67, 50, c.right, "right edge");
     ExpectColor(*frame, 10, 10, {0, 1, 0}, "beside it");
   }
+}
+
+TEST_F(RenderTest, AnOpaquePictureHidesWhatLiesBelowItAndNothingElse) {
+  // A red box, a translucent green one across its edge, a blue picture (opaque, 70 × 70) over
+  // parts of both, and a white box over the picture.
+  support::TempDir dir;
+  Texture2D blue(2, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) blue.SetPixel(x, y, {0, 0, 1, 1});
+  }
+  ASSERT_TRUE(blue.SavePng(dir / "blue.png"));
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->texture = (dir / "blue.png").string();
+  sprite->rect = {0, 0, 2, 2};
+  Box("Red", 0, 0, 60, 60, {1, 0, 0, 1});
+  Image* green = Box("Green", 50, 0, 40, 40, {0, 1, 0, 0.5f})->GetComponent<Image>();
+  Box("Blue", 20, 20, 70, 70, {1, 1, 1, 1})->GetComponent<Image>()->SetSprite(sprite);
+  Box("White", 50, 50, 10, 10, {1, 1, 1, 1});
+  struct Point {
+    int x, y;
+    Color want;
+    const char* what;
+  };
+  const auto expect = [&](const Texture2D& frame, const std::vector<Point>& points) {
+    for (const Point& p : points) ExpectColor(frame, p.x, p.y, p.want, p.what);
+  };
+  auto frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  expect(*frame, {{10, 10, {1, 0, 0}, "red below the picture"},
+                  {10, 19, {1, 0, 0}, "red just below it"},
+                  {19, 50, {1, 0, 0}, "red just left of it"},
+                  {10, 50, {1, 0, 0}, "red beside it"},
+                  {55, 10, {0.5f, 0.5f, 0}, "green over red, below it"},
+                  {75, 10, {0, 0.5f, 0}, "green alone"},
+                  {30, 30, {0, 0, 1}, "the picture over red"},
+                  {70, 30, {0, 0, 1}, "the picture over green"},
+                  {55, 55, {1, 1, 1}, "white over the picture"},
+                  {10, 80, {0, 0, 0}, "nothing"}});
+  // Drawn again in part: the green box's area, across the picture's edge.
+  green->SetColor({0, 1, 0, 0.25f});
+  frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_LT(renderer_->lastDrawnArea().width(), kSize);
+  expect(*frame, {{55, 10, {0.75f, 0.25f, 0}, "green over red, below it"},
+                  {55, 19, {0.75f, 0.25f, 0}, "just below it"},
+                  {75, 10, {0, 0.25f, 0}, "green alone"},
+                  {70, 30, {0, 0, 1}, "the picture over green"},
+                  {55, 55, {1, 1, 1}, "white over the picture"}});
+}
+
+TEST_F(RenderTest, AStretchedPictureHalfHiddenShowsTheSameTexelsAsWhenAllOfItShows) {
+  auto texture = std::make_shared<Texture2D>(2, 2);
+  texture->SetPixel(0, 0, {1, 0, 0, 1});
+  texture->SetPixel(1, 0, {0, 1, 0, 1});
+  texture->SetPixel(0, 1, {0, 0, 1, 1});
+  texture->SetPixel(1, 1, {1, 1, 1, 0.5f});
+  GameObject* stretched = Box("Stretched", 0, 0, 50, 50, {1, 1, 1, 1});
+  stretched->GetComponent<Image>()->SetEnabled(false);
+  stretched->AddComponent<engine::RawImage>()->SetTexture(texture);
+  support::TempDir dir;
+  Texture2D grey(2, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) grey.SetPixel(x, y, {0.5f, 0.5f, 0.5f, 1});
+  }
+  ASSERT_TRUE(grey.SavePng(dir / "grey.png"));
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->texture = (dir / "grey.png").string();
+  sprite->rect = {0, 0, 2, 2};
+  GameObject* cover = Box("Cover", 20, 20, 70, 70, {1, 1, 1, 1});
+  cover->GetComponent<Image>()->SetSprite(sprite);
+  auto covered = Frame();
+  cover->SetActive(false);
+  renderer_->Invalidate();
+  auto whole = Frame();
+  ASSERT_TRUE(covered && whole);
+  // Outside the cover (x 20 to 90, rows 10 to 80 from the top) the two frames are the same.
+  int differing = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (x >= 20 && x < 90 && y >= 10 && y < 80) continue;
+      if (std::memcmp(covered->pixels() + (y * kSize + x) * 4, whole->pixels() + (y * kSize + x) * 4, 4) != 0)
+        ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RenderTest, AnUnchangedFrameIsNotDrawnAgain) {
