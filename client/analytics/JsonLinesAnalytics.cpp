@@ -109,12 +109,14 @@ void JsonLinesAnalytics::Append(const JObjectRef& line) {
   std::error_code error;
   const std::uintmax_t size =
       std::filesystem::exists(file, error) ? std::filesystem::file_size(file, error) : 0;
+  // Whether this line starts a file, whose name then has to reach the disk as well.
+  bool newFile = size == 0;
   if (!error && size > 0 && size + text.size() > maxBytes_) {
     // rename() replaces the older rotated file in one step.
     if (std::rename(file.c_str(), rotated.c_str()) != 0) {
       engine::Log::Error("[Analytics] cannot rotate ", file.string(), ": ", std::strerror(errno));
     } else {
-      SyncDirectory(directory);
+      newFile = true;
     }
   }
   const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -132,7 +134,8 @@ void JsonLinesAnalytics::Append(const JObjectRef& line) {
   if (fsync(fd) != 0)
     engine::Log::Error("[Analytics] cannot flush ", file.string(), ": ", std::strerror(errno));
   close(fd);
-  if (size == 0) SyncDirectory(directory);  // a new file's name is on disk too
+  // One directory sync makes both the rotation's rename and the new file's name durable.
+  if (newFile) SyncDirectory(directory);
 }
 
 }  // namespace PelPlugin

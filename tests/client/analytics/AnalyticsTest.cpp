@@ -125,7 +125,10 @@ TEST_F(AnalyticsTest, ThePredefinedEventsAreNamedByTheirIds) {
       {&StatEvent::点击排行榜, "点击排行榜"},
   };
   for (const auto& [event, id] : events) EXPECT_EQ(event->id(), id);
-  // Without a client an event goes nowhere.
+  // Without a client, or before the client has made its modules, an event goes nowhere.
+  StatEvent::开局.Trigger();
+  ASSERT_TRUE(Client::Create());
+  ASSERT_FALSE(Client::Ins->Analytcs);
   StatEvent::开局.Trigger();
   EXPECT_FALSE(std::filesystem::exists(File()));
 }
@@ -156,6 +159,7 @@ TEST_F(AnalyticsTest, PackageVersionIsTheVersionCodeAndThePatchVersion) {
   EXPECT_EQ(AnalytcsModule::PelGameConfig().PkgVersion(), "12.-1");
   EXPECT_EQ(AnalytcsModule::PelGameConfig().AppID(), "AB2F883C48205D7FD2A46B70C338A082");
   EXPECT_EQ(AnalytcsModule::PelGameConfig().PkgType(), "pkg");
+  EXPECT_EQ(AnalytcsModule::PelGameConfig().DeviceInfo()->ToString(), R"({"OS":"test"})");
 }
 
 TEST_F(AnalyticsTest, TheServersConfigurationReachesTheClientConfiguration) {

@@ -231,6 +231,28 @@ TEST_F(PelGameCenterTest, AnAnswerWithoutHbTimeTurnsTheHeartbeatOff) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("PEL_HB_INTERVAL", -1), 0);
 }
 
+TEST_F(PelGameCenterTest, AResultThatIsNoObjectDeliversTheBatchAndChangesNothingElse) {
+  support::LocalHttpServer service;
+  UseServiceAt(service.Url(""));
+  service.Post("/api", support::LocalHttpServer::Reply(200, R"({"P":{"hbTime":60,"config":{"a":1}}})",
+                                                       "application/json"));
+  int heard = 0;
+  PelGameCenter::OnConfigInited.push_back([&heard](const auto&) { ++heard; });
+  PelGameCenter::Init(identity_);
+  ASSERT_TRUE(support::TickFramesUntil([] { return PelGameCenter::HeartbeatInterval() == 60; }));
+  ASSERT_TRUE(support::TickFramesUntil([] { return !PelGameCenter::ReportInFlight(); }));
+  EXPECT_EQ(heard, 2);  // Init, then the report's answer
+
+  service.Post("/api", support::LocalHttpServer::Reply(200, R"({"P":[true]})", "application/json"));
+  PelGameCenter::SetTodayValid();
+  ASSERT_TRUE(support::TickFramesUntil([&] { return service.RequestCount("/api") == 2; }));
+  ASSERT_TRUE(support::TickFramesUntil([] { return !PelGameCenter::ReportInFlight(); }));
+  EXPECT_EQ(StoredQueue(), "[]");
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(PelGameCenter::HeartbeatInterval(), 60);
+  EXPECT_EQ(PelGameCenter::Config->ToString(), R"({"a":1})");
+}
+
 TEST_F(PelGameCenterTest, TheAliveStampIsStoredAfterMoreThanTenSecondsAndWhenTheReporterGoes) {
   PelGameCenter::IsNetworkReachable = [] { return false; };
   PelGameCenter::Init(identity_);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ctime>
 #include <regex>
 #include <set>
@@ -59,7 +60,15 @@ TEST_F(NotificationModuleTest, TheChallengeDrawsEveryNameAndEveryNumberFromTwelv
   Localization::Localization::Init(Localization::LanguageEnum::en);
   ASSERT_TRUE(LString::Load_ScriptText());
   NotificationModule module;
+  // 24 distinct short names as the content lists them, one with digits appended.
   ASSERT_EQ(module.pushNames.size(), 24u);
+  EXPECT_EQ(std::set<std::string>(module.pushNames.begin(), module.pushNames.end()).size(), 24u);
+  EXPECT_EQ(module.pushNames.front(), "Ace");
+  EXPECT_EQ(module.pushNames.back(), "Zed99");
+  for (const std::string& name : module.pushNames) {
+    EXPECT_TRUE(!name.empty() && name.size() <= 8 && std::isalnum(static_cast<unsigned char>(name.back())))
+        << '"' << name << '"';
+  }
   std::set<std::string> names;
   std::set<int> numbers;
   // Far more draws than needed to meet each of the 24 names and 19 numbers on the seeded generator.
