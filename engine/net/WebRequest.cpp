@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +15,17 @@ namespace {
 constexpr long kMaxRedirects = 10;
 // Addresses come from servers and configuration files; nothing but the web is reachable through them.
 constexpr const char* kAllowedProtocols = "http,https";
+// What a request that began over TLS may be redirected to: a redirect to plain http would send its
+// next request, and take its answer, in the clear.
+constexpr const char* kSecureProtocols = "https";
+
+bool IsHttps(std::string_view url) {
+  constexpr std::string_view kScheme = "https:";
+  return url.size() >= kScheme.size() &&
+         std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char want, char got) {
+           return want == std::tolower(static_cast<unsigned char>(got));
+         });
+}
 }  // namespace
 
 struct WebRequest::Callbacks {
@@ -108,9 +120,10 @@ void WebRequest::Start() {
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, kMaxRedirects);
   set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-  set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url_) ? kSecureProtocols : kAllowedProtocols);
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.caFile.empty()) set(CURLOPT_CAINFO, options_.caFile.c_str());
   if (options_.timeout.count() > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
   // An announced length above the limit is refused before any of the body arrives.
   set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));

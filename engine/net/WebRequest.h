@@ -21,12 +21,16 @@ struct WebRequestOptions {
   // The response body is held in memory: a larger one (announced or arriving) ends the transfer
   // with the error "Response body larger than <n> bytes".
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  // A PEM file of certificate authorities to trust in place of the system's bundle, for a server
+  // whose certificate a local authority signed (a test's, a developer's own). Certificates and host
+  // names are verified all the same; empty means the system's bundle.
+  std::string caFile = {};
 };
 
 // One HTTP request: a GET, or a POST of a form. It starts when it is made and advances only in
 // WebRequests::Poll(), which the frame loop calls once per frame on the main thread; nothing here
 // blocks and no thread is started. Only http and https are allowed, redirects are followed (at most
-// ten), and TLS certificates and host names are always verified.
+// ten) but never from https to plain http, and TLS certificates and host names are always verified.
 //
 // The caller owns the request: destroying it while it runs cancels the transfer. The pump keeps no
 // reference, so a fire-and-forget caller keeps the handle alive by capturing it in the completion

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tests/support/Secrets.h"
+#include "tests/support/TestCertificates.h"
 
 namespace support {
 
@@ -17,13 +18,37 @@ namespace {
 constexpr std::size_t kHandlerThreads = 64;
 constexpr auto kStartDeadline = std::chrono::seconds(5);
 
-std::string Base(int port) {
-  return "http://127.0.0.1:" + std::to_string(port);
+std::string Base(int port, const std::string& scheme = "http") {
+  return scheme + "://127.0.0.1:" + std::to_string(port);
 }
+
+// httplib listens with a queue of 5: connections beyond it are dropped and retried a second later.
+// Listening again on the bound socket lengthens the queue.
+template <class Base>
+class WidenableServer : public Base {
+ public:
+  using Base::Base;
+  void WidenListenQueue() { ::listen(this->svr_sock_, SOMAXCONN); }
+};
 }  // namespace
 
 LocalHttpServer::LocalHttpServer() {
-  server_.new_task_queue = [] { return new httplib::ThreadPool(kHandlerThreads); };
+  auto server = std::make_unique<WidenableServer<httplib::Server>>();
+  auto* widenable = server.get();
+  server_ = std::move(server);
+  Start([widenable] { widenable->WidenListenQueue(); });
+}
+
+LocalHttpServer::LocalHttpServer(const TestCertificate& certificate) : scheme_("https") {
+  auto server = std::make_unique<WidenableServer<httplib::SSLServer>>(certificate.cert(), certificate.key());
+  if (!server->is_valid()) throw std::runtime_error("LocalHttpServer: the certificate is not usable");
+  auto* widenable = server.get();
+  server_ = std::move(server);
+  Start([widenable] { widenable->WidenListenQueue(); });
+}
+
+void LocalHttpServer::Start(const std::function<void()>& widenListenQueue) {
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kHandlerThreads); };
   // Every request goes through Dispatch, so routes can change while the server runs.
   Handler dispatch = [this](const httplib::Request& request, httplib::Response& response) {
     Dispatch(request, response);
@@ -42,23 +67,23 @@ LocalHttpServer::LocalHttpServer() {
     }
     Dispatch(whole, response);
   };
-  server_.Get(".*", dispatch);
-  server_.Options(".*", dispatch);
-  server_.Post(".*", dispatchWithBody);
-  server_.Put(".*", dispatchWithBody);
-  server_.Patch(".*", dispatchWithBody);
-  server_.Delete(".*", dispatchWithBody);
+  server_->Get(".*", dispatch);
+  server_->Options(".*", dispatch);
+  server_->Post(".*", dispatchWithBody);
+  server_->Put(".*", dispatchWithBody);
+  server_->Patch(".*", dispatchWithBody);
+  server_->Delete(".*", dispatchWithBody);
   // One request per connection: the client's idle kept-alive connections would otherwise hold the
   // server's threads, and its stop, until they time out.
-  server_.set_keep_alive_max_count(1);
+  server_->set_keep_alive_max_count(1);
 
-  port_ = server_.bind_to_any_port("127.0.0.1");
+  port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("LocalHttpServer: cannot bind 127.0.0.1");
-  server_.WidenListenQueue();
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  widenListenQueue();
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() before the accept loop runs would be lost, so wait for it.
   const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
-  while (!server_.is_running()) {
+  while (!server_->is_running()) {
     if (std::chrono::steady_clock::now() > deadline) {
       Stop();
       throw std::runtime_error("LocalHttpServer: server did not start");
@@ -67,18 +92,12 @@ LocalHttpServer::LocalHttpServer() {
   }
 }
 
-// httplib listens with a queue of 5: connections beyond it are dropped and retried a second later.
-// Listening again on the bound socket lengthens the queue.
-void LocalHttpServer::Server::WidenListenQueue() {
-  ::listen(svr_sock_, SOMAXCONN);
-}
-
 LocalHttpServer::~LocalHttpServer() {
   Stop();
 }
 
 std::string LocalHttpServer::Url(std::string_view path) const {
-  return Base(port_) + std::string(path);
+  return Base(port_, scheme_) + std::string(path);
 }
 
 void LocalHttpServer::Handle(std::string method, std::string path, Handler handler) {
@@ -105,7 +124,7 @@ void LocalHttpServer::Stop() {
   }
   stop_->changed.notify_all();
   if (thread_.joinable()) {
-    server_.stop();
+    server_->stop();
     thread_.join();
   }
 }

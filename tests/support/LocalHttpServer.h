@@ -18,6 +18,8 @@
 
 namespace support {
 
+class TestCertificate;
+
 // What the server saw of one request, in arrival order.
 struct RecordedRequest {
   std::string method;
@@ -33,19 +35,20 @@ struct RecordedRequest {
 // Every request is recorded before its handler runs, and the secrets of the exchange are noted after
 // it (Secrets.h); form bodies (any size) are decoded into the request's params alongside the query.
 // Each connection serves one request. Slow handlers wake up when the server stops, so destroying it
-// never waits for them.
+// never waits for them. Made with a certificate, it speaks https and presents that certificate.
 class LocalHttpServer {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
   enum class Framing { Sized, Chunked };
 
   LocalHttpServer();
+  explicit LocalHttpServer(const TestCertificate& certificate);
   ~LocalHttpServer();
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
   int port() const { return port_; }
-  // "http://127.0.0.1:<port>" followed by `path` ("/a?b=c").
+  // "http://127.0.0.1:<port>" (or "https://...") followed by `path` ("/a?b=c").
   std::string Url(std::string_view path) const;
 
   void Handle(std::string method, std::string path, Handler handler);
@@ -83,15 +86,13 @@ class LocalHttpServer {
     bool stopped = false;
   };
 
-  // httplib's server with a listen queue long enough for a test's burst of connections.
-  class Server : public httplib::Server {
-   public:
-    void WidenListenQueue();
-  };
-
+  // Routes every request to Dispatch, binds and listens; `widenListenQueue` lengthens the queue
+  // of the bound socket.
+  void Start(const std::function<void()>& widenListenQueue);
   void Dispatch(const httplib::Request& request, httplib::Response& response);
 
-  Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_ = "http";
   std::thread thread_;
   int port_ = 0;
   std::shared_ptr<StopSignal> stop_ = std::make_shared<StopSignal>();
