@@ -187,6 +187,37 @@ TEST_F(VeskPassRulesTest, TheSessionAndTheStoredAccountChangeOnlyWithASuccessful
   EXPECT_EQ(VeskPassLogin::Password(), "s3cret@pw");
 }
 
+// Each failure is logged with its reason: the service's own words, or the transport's error.
+TEST_F(VeskPassRulesTest, FailuresAreLoggedWithTheirReason) {
+  StartClient();
+  support::RefusingPort refusing;
+  const struct {
+    const char* what;
+    std::string base;
+    std::string line;  // the logged failure, or its start when the transport names the error
+    bool whole;
+  } cases[] = {
+      {"refused", server.Url(""), "[VeskPass] RequestCallback: account locked", true},
+      {"unreachable", refusing.Url(""), "[VeskPass] RequestCallback: ", false},
+  };
+  Answer(kLogin, R"({"code": 3, "msg": "account locked"})");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSettings(c.base);
+    const size_t before = Logged().size();
+    bool answered = false;
+    VeskPassLogin::Login("player_one", "s3cret@pw", [&](JObjectRef) { answered = true; });
+    ASSERT_TRUE(Until([&] { return answered; }));
+    const std::vector<std::string> lines = Logged();
+    int found = 0;
+    for (size_t i = before; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      found += c.whole ? line == c.line : line.starts_with(c.line) && line.size() > c.line.size();
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
 // The request log is a developer's switch: with it off the account requests and their answers
 // log nothing.
 TEST_F(VeskPassRulesTest, WithRequestLoggingOffTheAccountRequestsLogNothing) {
