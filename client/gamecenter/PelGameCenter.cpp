@@ -59,7 +59,8 @@ std::string NewSessionId() {
 size_t BatchLength(const std::vector<JObjectRef>& records) {
   size_t bytes = 0;
   for (size_t n = 0; n < records.size(); ++n) {
-    bytes += engine::WebForm::EncodeComponent(records[n]->ToString()).size() + 3;  // and a ','
+    // Each record as the form carries it, and the "%2C" of the comma after it.
+    bytes += engine::WebForm::EncodeComponent(records[n]->ToString()).size() + 3;
     if (n > 0 && bytes > PelGameCenter::kMaxReportRecordBytes) return n;
   }
   return records.size();

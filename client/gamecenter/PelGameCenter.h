@@ -22,9 +22,9 @@ namespace PelPlugin {
 // Reporting to the maker's game-centre service. The time the application runs is divided into
 // sessions (an absence of more than 30 seconds ends one); a queue of log records ("open",
 // "close", "login", "valid") is kept in the stored preferences, so that it survives a crash or a
-// kill, and sent one batch at a time, oldest first, whenever the network is there; an optional heartbeat
-// follows the interval the service answers; the configuration the service sends back is kept and handed to
-// every subscriber of OnConfigInited.
+// kill, and sent one batch at a time, oldest first, whenever the network is there; an optional
+// heartbeat follows the interval the service answers; the configuration the service sends back is
+// kept and handed to every subscriber of OnConfigInited.
 //
 // The state is static: it outlives a restart of the game within the process, and one persistent
 // object "PelGameCenter" (created by the first Init) drives the per-frame work and hears the
