@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -36,7 +39,14 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
 bool Graphic::RaycastAt(Vector2 screenPoint, const Affine2& toScreen, const Rect& rect) const {
   // A rectangle scaled to nothing covers no point (its inverse would map everything to the origin).
   if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return false;
-  return rect.Contains(toScreen.Inverse().Apply(screenPoint));
+  // The edge two neighbours share (the cells of a grid) maps back into each of them a rounding
+  // error away from where it is, often just outside both: a point on it would hit neither and fall
+  // through to what lies below. A margin far below a pixel takes it in, and the one drawn on top
+  // answers.
+  const Vector2 local = toScreen.Inverse().Apply(screenPoint);
+  const float margin = 1e-4f * std::max({std::abs(rect.width), std::abs(rect.height), 1.0f});
+  return Rect{rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin}.Contains(
+      local);
 }
 
 }  // namespace engine

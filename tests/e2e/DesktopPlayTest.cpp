@@ -1,8 +1,10 @@
 // The board played at a desktop: the mouse's right and middle buttons, the two-button chord.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "board/Defines.h"
 #include "client/native/QRCodeDialog.h"
@@ -116,6 +118,45 @@ TEST_F(DesktopPlayTest, AButtonOverADialogDoesNothingToTheBoardBelow) {
   Play("wait 0.5\n" + Click(3, 3, "right") + Click(2, 4, "middle") + "wait 0.1");
   EXPECT_EQ(Cell(3, 3).elementState, ElementState::NotOpened);
   EXPECT_EQ(board().TotalBomb, 9);
+}
+
+// The mouse reports whole pixels, and the line two cells share is one of them wherever the cells
+// meet on a pixel's edge (the middle of the window, for a board of eight columns): a right click
+// at every pixel across a row and down a column flags exactly the cell under the pointer.
+TEST_F(DesktopPlayTest, EveryPixelOfTheBoardIsACellForTheMouse) {
+  struct Line {
+    const char* what;
+    int fixed;    // the row (across) or the column (down) scanned
+    bool across;  // across the columns, or down the rows
+    int cells;
+  };
+  for (const Line& line : {Line{"across row 8", 8, true, 8}, Line{"down column 3", 3, false, 10}}) {
+    SCOPED_TRACE(line.what);
+    auto cell = [&](int i) -> Element& { return line.across ? Cell(line.fixed, i) : Cell(i, line.fixed); };
+    auto centre = [&](int i) {
+      const engine::Vector2 p = line.across ? CellPoint(line.fixed, i) : CellPoint(i, line.fixed);
+      return line.across ? p.x : p.y;
+    };
+    const engine::Vector2 through = line.across ? CellPoint(line.fixed, 0) : CellPoint(0, line.fixed);
+    const float pitch = centre(1) - centre(0);
+    const int first = static_cast<int>(std::ceil(centre(0) - pitch / 2 + 1));
+    const int last = static_cast<int>(std::floor(centre(line.cells - 1) + pitch / 2 - 1));
+    for (int at = first; at <= last; ++at) {
+      const std::string point = line.across
+                                    ? std::to_string(at) + " " + std::to_string(std::lround(through.y))
+                                    : std::to_string(std::lround(through.x)) + " " + std::to_string(at);
+      Play("click " + point + " right\nwait 0.05");
+      std::vector<int> flagged;
+      for (int i = 0; i < line.cells; ++i) {
+        if (cell(i).elementState == ElementState::Flaged) flagged.push_back(i);
+      }
+      ASSERT_EQ(flagged.size(), 1u) << "a click at " << point;
+      EXPECT_LE(std::abs(centre(flagged[0]) - static_cast<float>(at)), pitch / 2 + 0.5f)
+          << "a click at " << point;
+      Play("click " + point + " right\nwait 0.05");  // takes it off again
+      ASSERT_EQ(cell(flagged[0]).elementState, ElementState::NotOpened) << "a click at " << point;
+    }
+  }
 }
 
 // Ctrl + wheel zooms by the build setting's step (0.05) a notch, within the wheel's limits (1, and
