@@ -1,10 +1,11 @@
 // The client's web services at an https address whose server presents a certificate nothing
-// trusts: the game-centre reports and requests, the feedback badge, the house ad and the account
-// requests each fail with the certificate error, nothing reaches the server, and the records stay
+// trusts: the game-centre reports and requests, the feedback badge, the house ad, its picture and the
+// account requests each fail with the certificate error, nothing reaches the server, and the records stay
 // queued for a server that can be trusted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "client/ads/AdsModule.h"
 #include "client/gamecenter/PelGameCenter.h"
 #include "client/login/LoginModule.h"
+#include "client/vesk/VeskAdDialog.h"
 #include "client/vesk/VeskAds.h"
 #include "client/vesk/VeskPassLogin.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -117,6 +119,28 @@ TEST_F(UntrustedServicesTest, EveryServiceRequestFailsWithTheCertificateErrorAnd
   ASSERT_EQ(queue->Count(), 2) << queue->ToString();
   EXPECT_EQ(queue[0]["type"]->AsString(), "open");
   EXPECT_EQ(queue[1]["type"]->AsString(), "login");
+}
+
+// The house ad itself comes from a trusted open platform; its picture lives on the untrusted server.
+TEST_F(UntrustedServicesTest, AHouseAdPictureOnAnUntrustedServerIsNeitherShownNorCached) {
+  WriteSettings(server.Url(""));
+  untrusted.Get("/ad.png", support::LocalHttpServer::Reply(200, "png bytes", "image/png"));
+  Answer("/api/Adv/get_adv",
+         R"({"code": 1, "data": {"id": 45, "type": 1, "url": "https://example.com/app", "img": ")" +
+             untrusted.Url("/ad.png") + R"("}})");
+  AnswerInit();
+  ASSERT_TRUE(Until([] { return Client::IsInited(); }));
+  ASSERT_TRUE(Until([] { return Client::Ins->Ads->VeskAdInfo() != nullptr; }));
+  Client::Ins->Config->TVMode = true;
+
+  Client::Ins->Ads->ShowVeskAd([](bool) {});
+  Tick();
+  ASSERT_TRUE(VeskAdDialog::Ins);
+  ASSERT_TRUE(Until([&] { return Logged(std::string("Download Texture Fail! Error:") + kTlsError); }));
+  Tick(3);
+  EXPECT_EQ(VeskAdDialog::Ins->img->texture(), nullptr);
+  EXPECT_EQ(untrusted.requests().size(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "ADImages"));
 }
 
 }  // namespace

@@ -140,11 +140,13 @@ TEST_F(WebRequestTlsTest, RedirectsFromHttpsStayOnHttps) {
   EXPECT_EQ(safe->error(), "");
   EXPECT_EQ(safe->text(), "moved safely");
 
-  for (const char* path : {"/to-http", "/to-http-permanently"}) {
-    auto downgraded = Send(WebRequest::Method::Get, secure.Url(path), {.caFile = caFile_});
-    EXPECT_EQ(Finish(downgraded), 1) << path;
-    EXPECT_NE(downgraded->error(), "") << path;
-    EXPECT_EQ(downgraded->text(), "") << path;
+  // The scheme is matched whatever its case, as libcurl matches it.
+  const std::string upperCase = "HTTPS" + secure.Url("/to-http").substr(5);
+  for (const std::string& url : {secure.Url("/to-http"), secure.Url("/to-http-permanently"), upperCase}) {
+    auto downgraded = Send(WebRequest::Method::Get, url, {.caFile = caFile_});
+    EXPECT_EQ(Finish(downgraded), 1) << url;
+    EXPECT_NE(downgraded->error(), "") << url;
+    EXPECT_EQ(downgraded->text(), "") << url;
   }
   EXPECT_EQ(plain.RequestCount("/plain"), 0u);
 
