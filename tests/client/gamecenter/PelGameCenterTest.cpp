@@ -381,6 +381,19 @@ TEST_F(PelGameCenterTest, StoredValuesThatDoNotParseStartAfresh) {
   EXPECT_EQ(PelGameCenter::Config->ToString(), "{}");
   EXPECT_EQ(PelGameCenter::PendingRecords()->ToString(),
             R"([{"type":"open","sid":")" + Sid() + R"(","time":1700000000}])");
+
+  // A stored session without an id (or without a start) is none: a new one opens, nothing closes.
+  for (const char* stored : {",1699999990", "abc", "abc,", "abc,soon"}) {
+    SCOPED_TRACE(stored);
+    PelGameCenter::ResetProcessState();
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::SetString("PEL_SESSION_NOW", stored);
+    engine::PlayerPrefs::SetString("PEL_ALIVE", "1699999995");
+    PelGameCenter::Init(identity_);
+    EXPECT_EQ(Sid().size(), 32u);
+    EXPECT_EQ(PelGameCenter::PendingRecords()->ToString(),
+              R"([{"type":"open","sid":")" + Sid() + R"(","time":1700000000}])");
+  }
 }
 
 TEST_F(PelGameCenterTest, FeedbackBadgeIsTrueOnlyWhenTheServiceSaysSo) {

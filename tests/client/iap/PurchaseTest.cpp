@@ -193,6 +193,9 @@ TEST_F(PurchaseTest, ACatalogueThatCannotBeReadIsLoggedAndChangesNothing) {
       {R"([{"id":1,"name":"a","payload":{},"info":{},"usPrice":1,"cnPrice":1,"order":1}])", false},
       {R"([{"id":"one","name":"a","payload":[],"info":{},"usPrice":1,"cnPrice":1,"order":1}])", false},
       {R"([{"id":1,"payload":[],"info":{},"usPrice":1,"cnPrice":1,"order":1}])", false},  // no "name"
+      {R"([{"id":1,"name":"a","payload":[],"info":{},"cnPrice":1,"order":1}])", false},   // no "usPrice"
+      {R"([{"id":1,"name":"a","payload":[],"info":{},"usPrice":1,"order":1}])", false},   // no "cnPrice"
+      {R"([{"id":1,"name":"a","payload":[],"info":[],"usPrice":1,"cnPrice":1,"order":1}])", false},
       {R"([7])", false},
   };
   for (const Case& c : cases) {

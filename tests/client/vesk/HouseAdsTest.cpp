@@ -165,6 +165,16 @@ TEST_F(HouseAdsTest, OutsideTvModeTheHouseAdOpensNothing) {
   EXPECT_EQ(server.RequestCount(kGetAd), 2u);
 }
 
+TEST_F(HouseAdsTest, WithoutACurrentAdTheDialogOpensNothing) {
+  Client::Ins->Config->TVMode = true;
+  Ads().VeskAds->AdInfo = nullptr;
+  bool called = false;
+  VeskAdDialog::Show([&](bool) { called = true; });
+  Tick(2);
+  EXPECT_FALSE(VeskAdDialog::Ins);
+  EXPECT_FALSE(called);
+}
+
 TEST_F(HouseAdsTest, TheServersHidingWindowHoldsTheHouseAdBack) {
   // Every day, from this hour to the one after next.
   const std::time_t now = std::time(nullptr);
@@ -224,30 +234,42 @@ TEST_F(HouseAdsTest, TheDialogShowsThePictureAndTheCodeAndItsCloseButtonAfterThr
 
 TEST_F(HouseAdsTest, APictureThatCannotBeLoadedIsLoggedAndTheDialogShowsNoPictureAndNoCode) {
   server.Get("/broken.png", support::LocalHttpServer::Reply(200, "not a picture", "image/png"));
-  ServeAd(R"({"code": 1, "data": {"id": 44, "type": 2, "url": "https://example.com/page", "img": ")" +
-          server.Url("/broken.png") + R"("}})");
+  server.Get("/gone.png", support::LocalHttpServer::Reply(404, png, "image/png"));  // a picture, but an error
   Client::Ins->Config->TVMode = true;
-  bool fetched = false;
-  Ads().VeskAds->GetAd([&](bool, const std::shared_ptr<VeskAdInfo>&, const std::string&) { fetched = true; });
-  ASSERT_TRUE(Until([&] { return fetched; }));
-  Ads().ShowVeskAd([&](bool reward) { rewards.push_back(reward); });
-  Tick();
-  ASSERT_TRUE(VeskAdDialog::Ins);
-  const auto failed = [this] {
-    for (const std::string& line : Logged()) {
-      if (line.starts_with("Download Texture Fail! Error:")) return line;
-    }
-    return std::string();
-  };
-  ASSERT_TRUE(Until([&] { return !failed().empty(); }));
-  EXPECT_NE(failed(), "Download Texture Fail! Error:");  // the loader's reason follows
-  EXPECT_NE(failed()[29], ' ') << failed();              // right after the colon
-  Tick(3);
-  EXPECT_EQ(VeskAdDialog::Ins->img->texture(), nullptr);
-  EXPECT_EQ(VeskAdDialog::Ins->QRCode->texture(), nullptr);
-  EXPECT_FALSE(VeskAdDialog::Ins->goInstall->activeSelf());
-  EXPECT_TRUE(VeskAdDialog::Ins->goView->activeSelf());
-  EXPECT_FALSE(std::filesystem::exists(dir / "ADImages"));
+  int id = 44;
+  for (const char* picture : {"/broken.png", "/gone.png"}) {
+    SCOPED_TRACE(picture);
+    ServeAd(R"({"code": 1, "data": {"id": )" + std::to_string(id++) +
+            R"(, "type": 2, "url": "https://example.com/page", "img": ")" + server.Url(picture) + R"("}})");
+    bool fetched = false;
+    Ads().VeskAds->GetAd(
+        [&](bool, const std::shared_ptr<VeskAdInfo>&, const std::string&) { fetched = true; });
+    ASSERT_TRUE(Until([&] { return fetched; }));
+    const size_t logged = Logged().size();
+    Ads().ShowVeskAd([&](bool reward) { rewards.push_back(reward); });
+    Tick();
+    ASSERT_TRUE(VeskAdDialog::Ins);
+    const auto failed = [&] {
+      const auto lines = Logged();
+      for (size_t i = logged; i < lines.size(); ++i) {
+        if (lines[i].starts_with("Download Texture Fail! Error:")) return lines[i];
+      }
+      return std::string();
+    };
+    ASSERT_TRUE(Until([&] { return !failed().empty(); }));
+    EXPECT_NE(failed(), "Download Texture Fail! Error:");  // the loader's reason follows
+    EXPECT_NE(failed()[29], ' ') << failed();              // right after the colon
+    Tick(3);
+    EXPECT_EQ(VeskAdDialog::Ins->img->texture(), nullptr);
+    EXPECT_EQ(VeskAdDialog::Ins->QRCode->texture(), nullptr);
+    EXPECT_FALSE(VeskAdDialog::Ins->goInstall->activeSelf());
+    EXPECT_TRUE(VeskAdDialog::Ins->goView->activeSelf());
+    EXPECT_FALSE(std::filesystem::exists(dir / "ADImages"));
+    Tick(1, 3.1f);  // the close button is there after three seconds
+    Click(VeskAdDialog::Ins->btnBack.get());
+    Tick();
+    ASSERT_FALSE(VeskAdDialog::Ins);
+  }
 }
 
 TEST_F(HouseAdsTest, ARewardAnsweredFalseMarksTheAdRewardedAndLeavesTheDialogOpen) {
@@ -280,17 +302,35 @@ TEST_F(HouseAdsTest, ARewardAnsweredFalseMarksTheAdRewardedAndLeavesTheDialogOpe
 
 TEST_F(HouseAdsTest, AFailedClaimTellsThePlayerAndReportsNoReward) {
   Client::Ins->Config->TVMode = true;
-  Answer(kReward, R"({"code": 0, "msg": "活动已结束"})");
   Ads().ShowVeskAd([&](bool reward) { rewards.push_back(reward); });
   Tick();
   ASSERT_TRUE(VeskAdDialog::Ins);
-  Click(VeskAdDialog::Ins->gameObject().Find("Panel/Reward"));
-  ASSERT_TRUE(Until([&] { return !rewards.empty(); }));
-  EXPECT_EQ(rewards, (std::vector<bool>{false}));
-  EXPECT_EQ(Toast(), "活动已结束");
-  EXPECT_FALSE(Ads().VeskAdInfo()->IsRewarded);
-  Tick(2);
-  EXPECT_TRUE(VeskAdDialog::Ins);
+  struct Case {
+    const char* answer;
+    const char* toast;  // empty: any text (the JSON model's own message)
+    bool markedRewarded;
+  };
+  const Case cases[] = {
+      {R"({"code": 0, "msg": "活动已结束"})", "活动已结束", false},
+      // Granted, so the ad counts as rewarded, but the answer does not say what was granted.
+      {R"({"code": 1, "data": {}})", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Answer(kReward, c.answer);
+    rewards.clear();
+    Click(VeskAdDialog::Ins->gameObject().Find("Panel/Reward"));
+    ASSERT_TRUE(Until([&] { return !rewards.empty(); }));
+    EXPECT_EQ(rewards, (std::vector<bool>{false}));
+    if (*c.toast != '\0') {
+      EXPECT_EQ(Toast(), c.toast);
+    } else {
+      EXPECT_FALSE(Toast().empty());
+    }
+    EXPECT_EQ(Ads().VeskAdInfo()->IsRewarded, c.markedRewarded);
+    Tick(2);
+    EXPECT_TRUE(VeskAdDialog::Ins);
+  }
 }
 
 TEST_F(HouseAdsTest, AGrantedRewardClosesTheDialogAndARewardedAdIsFetchedAgain) {
