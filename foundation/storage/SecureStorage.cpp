@@ -139,7 +139,11 @@ void SecureStorage::SetString(std::string_view key, std::string_view value) {
   ErrorText e;
   if (!secret_password_store_sync(Schema(), choice.collection.c_str(), label.c_str(), secret.c_str(), nullptr,
                                   &e.error, "profile", profile.c_str(), "key", name.c_str(), nullptr)) {
-    engine::Log::Error("[SecureStorage] ", name, " cannot be stored in the Secret Service: ", e.text());
+    // The service went away or refused: the value is kept where a read falls back to, rather than
+    // lost (the next start would not sign the player in).
+    engine::Log::Error("[SecureStorage] ", name, " cannot be stored in the Secret Service (", e.text(),
+                       "); it is kept in the protected preferences");
+    PlayerPrefsAES::SetString(key, value);
   }
 }
 

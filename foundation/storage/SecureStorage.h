@@ -15,7 +15,8 @@ namespace PelPlugin::Security {
 // data directory (one player profile each), under the logical key.
 //
 // Get falls back to the protected preferences when the Secret Service holds nothing under the
-// key, so that credentials stored there by an earlier build stay usable.
+// key, so that credentials stored there by an earlier build stay usable. A value the Secret Service
+// cannot take (it stopped, or refuses) goes there too, so it is not lost.
 class SecureStorage {
  public:
   enum class Backend { SecretService, ProtectedPreferences };

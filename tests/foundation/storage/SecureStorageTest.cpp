@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -100,6 +101,22 @@ TEST_F(SecureStorageTest, AValueLeftInTheProtectedPreferencesIsReadWhileTheServi
   EXPECT_EQ(SecureStorage::GetString(kKey), "Old9Secret");
   SecureStorage::SetString(kKey, support::Secret("New9Secret"));
   EXPECT_EQ(SecureStorage::GetString(kKey), "New9Secret");
+}
+
+// The Secret Service stopping while the game runs must not cost the player the credentials stored
+// after that.
+TEST_F(SecureStorageTest, AValueTheServiceCannotTakeIsKeptInTheProtectedPreferences) {
+  auto keyring = std::make_unique<support::PrivateKeyring>();
+  ASSERT_TRUE(keyring->ok()) << keyring->error();
+  ASSERT_EQ(SecureStorage::backend(), SecureStorage::Backend::SecretService);
+  SecureStorage::SetString(kKey, support::Secret("Old9Secret"));
+  keyring.reset();
+  SecureStorage::SetString(kKey, support::Secret("New9Secret"));
+  EXPECT_EQ(SecureStorage::GetString(kKey), "New9Secret");
+  EXPECT_EQ(PlayerPrefsAES::GetString(kKey), "New9Secret");
+  EXPECT_EQ(engine::PlayerPrefs::GetString(std::string(kKey), ""), "");
+  EXPECT_EQ(LinesStarting("[SecureStorage] VeskPass_Password cannot be stored in the Secret Service").size(),
+            1u);
 }
 
 TEST_F(SecureStorageTest, WithoutASessionBusSecretsGoToTheProtectedPreferences) {
