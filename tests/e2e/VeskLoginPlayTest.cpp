@@ -136,5 +136,31 @@ TEST_F(VeskLoginPlayTest, AVisitorLoginInTheDialogSignsThePlayerInAndTheUserCent
   }
 }
 
+// In a TV build the find-password panel covers the login panel beneath it: a tap on the code or
+// its tip reaches none of the login panel's buttons.
+TEST_F(VeskLoginPlayTest, TheFindPasswordPanelTakesTheTapsMeantForItself) {
+  ASSERT_TRUE(WaitFor([] { return Client::IsInited(); }));
+  Client::Ins->Config->TVMode = true;
+  Client::Ins->Config->SupportQRCode = true;
+  Client::Ins->Login->Login(false, [](JObjectRef) {});
+  ASSERT_TRUE(VeskPassUI::Ins);
+  Play("wait 0.3\ntap " + AtObject(*Find(VeskPassUI::Ins.get(), "Panel/Login/FindPassword")) + "\nwait 0.3");
+  ASSERT_TRUE(VeskPassUI::Ins->goFindPassword->activeSelf());
+  for (const char* beneath : {"Panel/Login/LoginButton", "Panel/Login/QuickLogin", "Panel/Login/Register"}) {
+    SCOPED_TRACE(beneath);
+    Play("tap " + AtObject(*Find(VeskPassUI::Ins.get(), beneath)) + "\nwait 0.3");
+    ASSERT_TRUE(VeskPassUI::Ins);
+    EXPECT_TRUE(VeskPassUI::Ins->goFindPassword->activeSelf());
+    EXPECT_FALSE(VeskPassUI::Ins->goRegister->activeSelf());
+  }
+  // A second of play in real time: the double would have answered a visitor login by then.
+  for (int i = 0; i < 20; ++i) {
+    Play("wait 0.05");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(VeskPassUI::Ins);
+  EXPECT_EQ(VeskPassLogin::Username(), "");
+}
+
 }  // namespace
 }  // namespace bombclear::e2e
