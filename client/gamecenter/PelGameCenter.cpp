@@ -105,15 +105,15 @@ void PelGameCenter::Init(std::shared_ptr<PelGameConfig> config) {
   appConfig_ = std::move(config);
 
   const int64_t now = Now();
-  if (sessionID_) {
+  if (sessionID) {
     const int64_t alive = ParseInt64(engine::PlayerPrefs::GetString(Key(PREF_SE_ALIVE))).value_or(0);
-    const bool canContinue = alive >= sessionStart_ && now >= alive;
+    const bool canContinue = alive >= sessionStart && now >= alive;
     if (!canContinue) {
       NewSession();
     } else if (now - alive > SESSION_INTERVAL) {
       JObjectRef close = Make<JObject>();
       close->Add("type", "close");
-      close->Add("sid", *sessionID_);
+      close->Add("sid", *sessionID);
       close->Add("time", alive);
       AddLog(close);
       NewSession();
@@ -131,7 +131,7 @@ void PelGameCenter::Init(std::shared_ptr<PelGameConfig> config) {
 }
 
 void PelGameCenter::RestoreStoredState() {
-  hbInterval_ = engine::PlayerPrefs::GetInt(Key(PREF_HB_INTERVAL), 0);
+  hbInterval = engine::PlayerPrefs::GetInt(Key(PREF_HB_INTERVAL), 0);
   Config = JObject::OptParse(engine::PlayerPrefs::GetString(Key(PREF_CONFIG)));
 
   const std::string now = engine::PlayerPrefs::GetString(Key(PREF_SE_NOW));
@@ -142,8 +142,8 @@ void PelGameCenter::RestoreStoredState() {
     const auto start =
         comma == std::string::npos ? std::nullopt : ParseInt64(std::string_view(now).substr(comma + 1));
     if (start && comma > 0) {
-      sessionID_ = now.substr(0, comma);
-      sessionStart_ = *start;
+      sessionID = now.substr(0, comma);
+      sessionStart = *start;
     }
   }
 
@@ -151,18 +151,18 @@ void PelGameCenter::RestoreStoredState() {
   JArrayRef records = stored ? stored->OptArray() : Make<JArray>();
   for (const JTokenRef& element : *records) {
     // Only objects are records; anything else in the stored text is dropped.
-    if (JObjectRef record = element->GetObject()) logList_.push_back(record);
+    if (JObjectRef record = element->GetObject()) logList.push_back(record);
   }
 }
 
 void PelGameCenter::NewSession() {
-  sessionID_ = NewSessionId();
-  sessionStart_ = Now();
-  engine::PlayerPrefs::SetString(Key(PREF_SE_NOW), *sessionID_ + "," + std::to_string(sessionStart_));
+  sessionID = NewSessionId();
+  sessionStart = Now();
+  engine::PlayerPrefs::SetString(Key(PREF_SE_NOW), *sessionID + "," + std::to_string(sessionStart));
   JObjectRef open = Make<JObject>();
   open->Add("type", "open");
-  open->Add("sid", *sessionID_);
-  open->Add("time", sessionStart_);
+  open->Add("sid", *sessionID);
+  open->Add("time", sessionStart);
   AddLog(open);
 }
 
@@ -171,7 +171,7 @@ void PelGameCenter::SetAccount(const std::string& uid, const std::string& name) 
   JObjectRef login = Make<JObject>();
   login->Add("type", "login");
   login->Add("time", Now());
-  login->Add("sid", sessionID_.value_or(""));
+  login->Add("sid", sessionID.value_or(""));
   login->Add("uid", uid);
   login->Add("name", name);
   AddLog(login);
@@ -181,30 +181,30 @@ void PelGameCenter::SetTodayValid() {
   JObjectRef valid = Make<JObject>();
   valid->Add("type", "valid");
   valid->Add("time", Now());
-  valid->Add("sid", sessionID_.value_or(""));
+  valid->Add("sid", sessionID.value_or(""));
   valid->Add("uid", curUid_.value_or(""));
   AddLog(valid);
 }
 
 void PelGameCenter::AddLog(JObjectRef record) {
   const std::string text = record->ToString();
-  logList_.push_back(std::move(record));
+  logList.push_back(std::move(record));
   StoreQueue();
   // After it is stored: a record the log names is one the queue held.
   engine::Log::Info("[PelGameCenter] Record queued: ", text);
 }
 
 JArrayRef PelGameCenter::PendingRecords() {
-  Records all = sendingList_.value_or(Records());
-  all.insert(all.end(), logList_.begin(), logList_.end());
+  Records all = sendingList.value_or(Records());
+  all.insert(all.end(), logList.begin(), logList.end());
   // Kept until the next call, so that `for (auto& r : *PendingRecords())` walks a live array.
   pendingView_ = ToArray(all);
   return pendingView_;
 }
 
 void PelGameCenter::StoreQueue() {
-  Records all = sendingList_.value_or(Records());
-  all.insert(all.end(), logList_.begin(), logList_.end());
+  Records all = sendingList.value_or(Records());
+  all.insert(all.end(), logList.begin(), logList.end());
   engine::PlayerPrefs::SetString(Key(PREF_SE_LOG), ToArray(all)->ToString());
 }
 
@@ -263,7 +263,7 @@ void PelGameCenter::CheckFeedbackRedPoint(const std::string& /*uid*/, std::funct
 }
 
 void PelGameCenter::SendLogs() {
-  if (sendingList_ || logList_.empty()) return;
+  if (sendingList || logList.empty()) return;
   if (BASE_URL().empty()) {
     // A build without a game centre keeps its records queued (and stored) for a build that has one.
     static bool told = false;
@@ -276,15 +276,15 @@ void PelGameCenter::SendLogs() {
   }
   // A queue that grew while the service was out of reach goes in several reports: sent whole, it
   // could be larger than the service takes, be refused every time and never be delivered.
-  const auto batchEnd = logList_.begin() + static_cast<std::ptrdiff_t>(BatchLength(logList_));
-  sendingList_ = Records(logList_.begin(), batchEnd);
-  logList_.erase(logList_.begin(), batchEnd);
-  JArrayRef logs = ToArray(*sendingList_);
+  const auto batchEnd = logList.begin() + static_cast<std::ptrdiff_t>(BatchLength(logList));
+  sendingList = Records(logList.begin(), batchEnd);
+  logList.erase(logList.begin(), batchEnd);
+  JArrayRef logs = ToArray(*sendingList);
 
   JObjectRef p = Make<JObject>();
   p->Add("logs", JTokenRef(logs));
   p->Add("time", Now());
-  const bool hasOpen = std::any_of(sendingList_->begin(), sendingList_->end(), [](const JObjectRef& record) {
+  const bool hasOpen = std::any_of(sendingList->begin(), sendingList->end(), [](const JObjectRef& record) {
     return (*record)["type"]->OptString() == "open";
   });
   if (hasOpen) {
@@ -306,13 +306,13 @@ void PelGameCenter::SendLogs() {
 
 void PelGameCenter::OnReportAnswer(const std::optional<std::string>& error,
                                    const std::optional<std::string>& serviceError, const JTokenRef& result) {
-  if (!sendingList_) return;  // the state was reset while the report was under way
+  if (!sendingList) return;  // the state was reset while the report was under way
   if (error) {
     engine::Log::Error("[PelGameCenter] Report failed: ", *error);
-    Records requeued = std::move(*sendingList_);
-    requeued.insert(requeued.end(), logList_.begin(), logList_.end());
-    logList_ = std::move(requeued);
-    sendingList_.reset();
+    Records requeued = std::move(*sendingList);
+    requeued.insert(requeued.end(), logList.begin(), logList.end());
+    logList = std::move(requeued);
+    sendingList.reset();
     retryStep_ = retryStep_ <= 0 ? RetryFirstSeconds : std::min(retryStep_ * 2, RetryMaxSeconds);
     retryWait_ = retryStep_;
     return;
@@ -320,12 +320,12 @@ void PelGameCenter::OnReportAnswer(const std::optional<std::string>& error,
   retryStep_ = 0;
   retryWait_ = 0;
   if (serviceError) engine::Log::Error("[PelGameCenter] Report error: ", *serviceError);
-  sendingList_.reset();
+  sendingList.reset();
   StoreQueue();
   JObjectRef answer = result ? result->GetObject() : JObjectRef();
   if (!answer) return;
-  hbInterval_ = (*answer)["hbTime"]->OptInt(0);
-  engine::PlayerPrefs::SetInt(Key(PREF_HB_INTERVAL), hbInterval_);
+  hbInterval = (*answer)["hbTime"]->OptInt(0);
+  engine::PlayerPrefs::SetInt(Key(PREF_HB_INTERVAL), hbInterval);
   if (JObjectRef config = (*answer)["config"]->GetObject()) {
     Config = config;
     engine::PlayerPrefs::SetString(Key(PREF_CONFIG), config->ToString());
@@ -350,12 +350,12 @@ void PelGameCenter::Update() {
   if (IsNetworkReachable()) {
     if (retryWait_ > 0) retryWait_ -= dt;
     if (retryWait_ <= 0) SendLogs();
-    if (hbInterval_ > 0) {
+    if (hbInterval > 0) {
       lastHeartbeat += dt;
-      if (lastHeartbeat >= static_cast<float>(hbInterval_)) {
+      if (lastHeartbeat >= static_cast<float>(hbInterval)) {
         lastHeartbeat = 0;
         JObjectRef p = Make<JObject>();
-        p->Add("sessionId", sessionID_.value_or(""));
+        p->Add("sessionId", sessionID.value_or(""));
         RequestAPI("Client.Alive", p, [](const auto&, const auto&, const auto&) {});
       }
     }
@@ -388,11 +388,11 @@ void PelGameCenter::ResetProcessState() {
   Config = Make<JObject>();
   appConfig_.reset();
   curUid_.reset();
-  sessionID_.reset();
-  sessionStart_ = 0;
-  hbInterval_ = 0;
-  sendingList_.reset();
-  logList_.clear();
+  sessionID.reset();
+  sessionStart = 0;
+  hbInterval = 0;
+  sendingList.reset();
+  logList.clear();
   retryWait_ = 0;
   retryStep_ = 0;
   pendingView_ = nullptr;

@@ -100,10 +100,10 @@ class PelGameCenter final : public engine::ComponentOf<PelGameCenter> {
   // The queue as it is now: the batch in flight (if any), then the waiting records. The array
   // stays alive until the next call.
   static Data::Json::JArrayRef PendingRecords();
-  static const std::optional<std::string>& SessionID() { return sessionID_; }
-  static int64_t SessionStart() { return sessionStart_; }
-  static int HeartbeatInterval() { return hbInterval_; }
-  static bool ReportInFlight() { return sendingList_.has_value(); }
+  static const std::optional<std::string>& SessionID() { return sessionID; }
+  static int64_t SessionStart() { return sessionStart; }
+  static int HeartbeatInterval() { return hbInterval; }
+  static bool ReportInFlight() { return sendingList.has_value(); }
 
   // Forgets every piece of static state, as a new process starts (tests). The persistent object,
   // if any, is destroyed.
@@ -131,11 +131,11 @@ class PelGameCenter final : public engine::ComponentOf<PelGameCenter> {
 
   static inline std::shared_ptr<PelGameConfig> appConfig_;
   static inline std::optional<std::string> curUid_;
-  static inline std::optional<std::string> sessionID_;
-  static inline int64_t sessionStart_ = 0;
-  static inline int hbInterval_ = 0;
-  static inline std::optional<Records> sendingList_;
-  static inline Records logList_;
+  static inline std::optional<std::string> sessionID;
+  static inline int64_t sessionStart = 0;
+  static inline int hbInterval = 0;
+  static inline std::optional<Records> sendingList;
+  static inline Records logList;
   static inline float retryWait_ = 0;  // seconds still to wait before the next report
   static inline float retryStep_ = 0;  // the wait after the last failure
   static inline engine::Ref<PelGameCenter> instance_;
