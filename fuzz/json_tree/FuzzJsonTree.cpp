@@ -8,16 +8,19 @@
 //    value and hash the reader's tree has at the same place;
 //  - the same list and member operations (removing, inserting, replacing, sharing a token between
 //    collections, which renames it, clearing) on the parsed tree and on the reader's tree leave
-//    both with the same text and the same names.
+//    both with the same text and the same names;
+//  - every number of the input is typed by the scanner's quick paths as by a full parse.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include "foundation/json/Json.h"
+#include "foundation/json/NumberToken.h"
 #include "foundation/json/TokenParser.h"
 
 namespace {
@@ -328,10 +331,51 @@ void Change(JToken& parsed, JToken& built, Choices& choices) {
   }
 }
 
+// Every number of the input typed by the scanner's quick paths (digits taken eight at a time, the
+// quick float) as by a full parse of its text.
+void ExpectNumbersTyped(std::string_view text) {
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); p < end;) {
+    bool starts = (*p == '-' || (*p >= '0' && *p <= '9')) &&
+                  (p == text.data() || !(p[-1] == '-' || p[-1] == '.' || (p[-1] >= '0' && p[-1] <= '9')));
+    if (!starts) {
+      ++p;
+      continue;
+    }
+    DecimalParts parts;
+    bool well_formed;
+    const char* stop = ScanDecimal(p, end, parts, well_formed);
+    std::string_view number(p, static_cast<size_t>(stop - p));
+    p = stop > p ? stop : p + 1;
+    if (!well_formed) continue;
+    NumberToken quick = ClassifyNumber(number, parts);
+    NumberToken full = number_token::ClassifyRest(number, SplitNumber(number));
+    bool same = quick.kind == full.kind && quick.is_unsigned == full.is_unsigned;
+    if (same) {
+      switch (quick.kind) {
+        case JsonToken::Float:
+          same = std::memcmp(&quick.float_value, &full.float_value, sizeof(float)) == 0;
+          break;
+        case JsonToken::Double:
+          same = std::memcmp(&quick.double_value, &full.double_value, sizeof(double)) == 0;
+          break;
+        case JsonToken::Long:
+          same = quick.long_value == full.long_value;
+          break;
+        default:
+          same = quick.int_value == full.int_value;
+          break;
+      }
+    }
+    if (!same) Fail("a number's quick typing differs from its full parse", std::string(number));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  ExpectNumbersTyped(text);
   JTokenRef untouched;
   try {
     untouched = JToken::Parse(text);

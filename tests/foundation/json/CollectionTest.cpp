@@ -66,6 +66,10 @@ TEST(JsonObject, DuplicateNamesKeepTheLastValueAtTheFirstPosition) {
       {R"({"a":1,"a":2,"a":3})", R"({"a":3})"},
       {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"b":10,"j":11})",
        R"({"a":1,"b":10,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":11})"},
+      // The last value a collection: it takes the name as well.
+      {R"({"a":1,"a":{"x":[]}})", R"({"a":{"x":[]}})"},
+      {R"({"a":[1],"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"a":[10]})",
+       R"({"a":[10],"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9})"},
   };
   for (const auto& [text, expected] : cases) {
     JObjectRef object = ObjectOf(text);

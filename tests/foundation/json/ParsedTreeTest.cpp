@@ -3,14 +3,18 @@
 // behave like any token stored by a caller.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "foundation/json/Json.h"
+#include "tests/foundation/json/JsonTestSupport.h"
 
 namespace PelPlugin::Data::Json {
 namespace {
+
+using Testing::MessageOf;
 
 struct ScalarCase {
   const char* text;
@@ -82,6 +86,89 @@ TEST(JsonParsedTree, ElementsReachedFirstByIterationAreTheIndexedOnes) {
   std::vector<const JToken*> items;
   for (const JTokenRef& item : list->Items()) items.push_back(item.Get());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(items[static_cast<size_t>(i)], list[i].Get()) << i;
+}
+
+// Whichever entry point reaches a member first, it is then the member's one token, carrying the
+// member's name (as the failure messages show).
+TEST(JsonParsedTree, AMemberReachedFirstByAnyWayCarriesItsName) {
+  struct Way {
+    const char* name;
+    std::function<JTokenRef(const JObject&)> reach;
+  };
+  const Way ways[] = {
+      {"index by name", [](const JObject& o) { return o["level"]; }},
+      {"path", [](const JObject& o) { return o.Get("level"); }},
+      {"Members", [](const JObject& o) { return o.Members()[1].value; }},
+      {"iteration", [](const JObject& o) { return *std::next(o.begin()); }},
+      {"as a collection",
+       [](const JObject& o) {
+         JCollectionRef collection = o.AsCollection();
+         std::vector<JTokenRef> items(collection->begin(), collection->end());
+         return items.at(1);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    JObjectRef object = JObject::Parse(R"({"a":0,"level":"high","0":true})");
+    JTokenRef level = way.reach(*object);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->Name(), "level");
+    EXPECT_EQ(MessageOf([&] { level->AsInt(); }), "Try to do AsInt() on String token! (name=\"level\")");
+    EXPECT_EQ(object["level"].Get(), level.Get());
+    EXPECT_EQ(object->Members()[1].value.Get(), level.Get());
+    // A position names the member "0", whichever way it is asked for.
+    EXPECT_EQ(MessageOf([&] { (*object)[0]->AsInt(); }), "Try to do AsInt() on Bool token! (name=\"0\")");
+  }
+
+  // A parsed collection carries its member name too, into the range and kind messages.
+  JObjectRef object = JObject::Parse(R"({"list":[1,"x"],"inner":{"n":null}})");
+  EXPECT_EQ(MessageOf([&] { object["list"][5]; }), "Index 5 out of array range! (count=2,name=\"list\")");
+  EXPECT_EQ(MessageOf([&] { object->Get("list.x"); }),
+            "Try to do Get[string]() on Array token! (name=\"list\")");
+  EXPECT_EQ(MessageOf([&] { object->Get("inner.n")->AsBool(); }),
+            "Try to do AsBool() on Null token! (name=\"n\")");
+}
+
+// Whichever entry point reaches an array element first, every other one gives that token back.
+TEST(JsonParsedTree, AnElementReachedFirstByAnyWayIsTheOneToken) {
+  struct Way {
+    const char* name;
+    std::function<JTokenRef(const JArray&)> reach;
+  };
+  const Way ways[] = {
+      {"index", [](const JArray& a) { return a[2]; }},
+      {"index by name", [](const JArray& a) { return a["2"]; }},
+      {"Last", [](const JArray& a) { return a.Last(); }},
+      {"Items", [](const JArray& a) { return a.Items().back(); }},
+      {"iteration", [](const JArray& a) { return *(a.begin() + 2); }},
+      {"CopyTo",
+       [](const JArray& a) {
+         std::vector<JTokenRef> copied(4);
+         a.CopyTo(copied, 1);
+         return copied[3];
+       }},
+      {"IndexOf",
+       [](const JArray& a) {
+         EXPECT_EQ(a.IndexOf(JToken::From("s")), 2);
+         return a.Items()[2];
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    JArrayRef array = JArray::Parse(R"([7,2.5,"s"])");
+    JTokenRef first = way.reach(*array);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->AsString(), "s");
+    EXPECT_EQ(first->Name(), "");
+    EXPECT_EQ(array[2].Get(), first.Get());
+    EXPECT_EQ(array->Last().Get(), first.Get());
+    EXPECT_EQ(array->Items()[2].Get(), first.Get());
+    std::vector<JTokenRef> copied(3);
+    array->CopyTo(copied, 0);
+    EXPECT_EQ(copied[2].Get(), first.Get());
+    EXPECT_EQ(array->First().Get(), array[0].Get());
+    EXPECT_EQ(array->First()->AsInt(), 7);
+  }
 }
 
 // Written text is the same whether no element, some or all have been reached, compact and pretty.
