@@ -99,6 +99,16 @@ TEST(JsonObject, ManyMembers) {
   }
   EXPECT_EQ(object->Members().front().key, "k1");
   EXPECT_EQ(object->Members().back().key, "k999");
+
+  // Cleared, a large object (parsed and looked into) starts again from nothing.
+  JObjectRef parsed = ObjectOf(R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":10})");
+  EXPECT_EQ(parsed["j"]->AsInt(), 10);
+  parsed->Clear();
+  EXPECT_TRUE(parsed["a"]->IsNone());
+  parsed->Set("j", JToken::From(1));
+  parsed->Set("a", JToken::From(2));
+  EXPECT_EQ(parsed->Count(), 2);
+  EXPECT_EQ(parsed->ToString(), R"({"j":1,"a":2})");
 }
 
 // A token stored under two names keeps each object's own key.
