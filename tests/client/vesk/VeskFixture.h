@@ -12,6 +12,7 @@
 #include "client/Client.h"
 #include "client/ClientComponents.h"
 #include "client/native/NativeModule.h"
+#include "client/vesk/VeskPassLogin.h"
 #include "engine/assets/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventHandlers.h"
@@ -42,6 +43,10 @@ class VeskFixture : public bombclear::test::MainSceneFixture {
     plugin = recording.get();
     NativeModule::UsePlugin(std::move(recording));
     NativeModule::ForgetDeviceID();
+    // The account's session lives for the process; each case starts as a fresh process does.
+    VeskPassLogin::AppID.clear();
+    VeskPassLogin::OpenID.clear();
+    VeskPassLogin::Token.clear();
     RegisterClientComponents();
     engine::Log::SetSink(&VeskFixture::Record, this);
   }
