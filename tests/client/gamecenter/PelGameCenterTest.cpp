@@ -267,6 +267,24 @@ TEST_F(PelGameCenterTest, TheAliveStampIsStoredAfterMoreThanTenSecondsAndWhenThe
   EXPECT_EQ(engine::PlayerPrefs::GetString("PEL_ALIVE"), "1700000009");
 }
 
+TEST_F(PelGameCenterTest, ARecordLargerThanAReportsShareGoesInAReportOfItsOwn) {
+  PelGameCenter::Init(identity_);
+  ASSERT_TRUE(TickUntilRequests(1));
+  // A small record, then an account whose name alone is more than one report's share.
+  PelGameCenter::IsNetworkReachable = [] { return false; };
+  PelGameCenter::SetTodayValid();
+  PelGameCenter::SetAccount("u-long", std::string(6500, 'n'));
+  PelGameCenter::IsNetworkReachable = [] { return true; };
+  ASSERT_TRUE(support::TickFramesUntil(
+      [] { return !PelGameCenter::ReportInFlight() && PelGameCenter::PendingRecords()->Count() == 0; }));
+  const auto received = server_->store().ReceivedRecords();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[1].type, "valid");
+  EXPECT_EQ(received[2].uid, "u-long");
+  EXPECT_EQ(server_->store().RequestParams("Client.Report").size(), 3u);
+  EXPECT_EQ(StoredQueue(), "[]");
+}
+
 TEST_F(PelGameCenterTest, AQueueThatGrewOfflineIsDeliveredInOrderInReportsOfABoundedSize) {
   // 150 logins queue up while there is no network: some 20 KB of form text, more than the double
   // (like many services) takes in one post.
