@@ -29,14 +29,19 @@ bool TVMode() {
   return Client::Ins && Client::Ins->Config && Client::Ins->Config->TVMode;
 }
 
-// The answer as it may be logged: every "password" and "token" member left out, at any depth.
-void DropSecrets(const JObjectRef& object) {
-  if (!object) return;
+// The answer as it may be logged: every "password" and "token" member left out, at any depth,
+// in lists too.
+void DropSecrets(const Data::Json::JTokenRef& token) {
+  if (!token) return;
+  if (token->IsArray()) {
+    for (const auto& item : *token->AsArray()) DropSecrets(item);
+    return;
+  }
+  if (!token->IsObject()) return;
+  const JObjectRef object = token->AsObject();
   object->Remove("password");
   object->Remove("token");
-  for (const auto& member : object->Members()) {
-    if (member.value->IsObject()) DropSecrets(member.value->AsObject());
-  }
+  for (const auto& member : object->Members()) DropSecrets(member.value);
 }
 
 // Posts the form; with `busy`, the busy indicator shows until the answer is read. It takes the

@@ -218,6 +218,37 @@ TEST_F(VeskPassRulesTest, FailuresAreLoggedWithTheirReason) {
   }
 }
 
+// With the request log on, an answer is logged without any password or token it holds, however
+// deep, lists included; the rest of it is logged.
+TEST_F(VeskPassRulesTest, AnswersAreLoggedWithoutAnyPasswordOrTokenTheyHold) {
+  StartClient();
+  Client::Ins->Config->Log = true;
+  const char* answers[] = {
+      R"({"code": 0, "data": {"open_id": "kept-1", "token": "Tok1Secret", "password": "Pw1Secret"}})",
+      R"({"code": 0, "data": {"open_id": "kept-2", "more": {"inner": {"token": "Tok2Secret"}}}})",
+      R"({"code": 0, "data": {"open_id": "kept-3", "accounts": [{"password": "Pw3Secret"}, [{"token": "Tok3Secret"}]]}})",
+      R"({"code": 0, "open_id": "kept-4", "data": [{"username": "u", "password": "Pw4Secret"}]})",
+  };
+  for (const char* body : answers) {
+    SCOPED_TRACE(body);
+    Answer(kLogin, body);
+    const size_t before = Logged().size();
+    bool answered = false;
+    VeskPassLogin::Login("player_one", "s3cret@pw", [&](JObjectRef) { answered = true; });
+    ASSERT_TRUE(Until([&] { return answered; }));
+    const std::vector<std::string> lines = Logged();
+    int answerLines = 0;
+    for (size_t i = before; i < lines.size(); ++i) {
+      for (const char* secret :
+           {"Tok1Secret", "Pw1Secret", "Tok2Secret", "Pw3Secret", "Tok3Secret", "Pw4Secret"})
+        EXPECT_EQ(lines[i].find(secret), std::string::npos) << lines[i];
+      answerLines +=
+          lines[i].starts_with("[VeskPass] OnLogin: ") && lines[i].find("kept-") != std::string::npos;
+    }
+    EXPECT_EQ(answerLines, 1);
+  }
+}
+
 // The request log is a developer's switch: with it off the account requests and their answers
 // log nothing.
 TEST_F(VeskPassRulesTest, WithRequestLoggingOffTheAccountRequestsLogNothing) {
