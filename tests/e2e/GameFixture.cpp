@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "board/Defines.h"
+#include "client/gamecenter/PelGameCenter.h"
 #include "engine/assets/Resources.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/core/Application.h"
@@ -38,6 +39,9 @@ std::filesystem::path WriteSettingsForDouble(
 
 void GameFixture::SetUp() {
   EngineFixture::SetUp();
+  // The game centre's queue and session are static, as in a real process: each case starts as a
+  // new process would, whatever the cases before it reported.
+  PelPlugin::PelGameCenter::ResetProcessState();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Log::SetQuiet(true);
   std::string error;
@@ -60,6 +64,7 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
   game.reset();
+  PelPlugin::PelGameCenter::ResetProcessState();
   window.reset();
   engine::Log::SetQuiet(false);
   EngineFixture::TearDown();
