@@ -226,6 +226,58 @@ TEST_F(ElementInputTest, NumberPressSoundsAndPreviewsAndItsReleaseChordsInEither
   }
 }
 
+// A chord of the mouse's buttons on a number: the tap's sound and preview come once, whether the
+// left button's press began it or the middle button's press alone did.
+TEST_F(ElementInputTest, AButtonChordOnANumberSoundsOnceAndChords) {
+  for (const bool leftFirst : {true, false}) {
+    SCOPED_TRACE(leftFirst ? "left press first" : "middle press alone");
+    board->RefreshGame();
+    PlaceWall();
+    Tap(1, 1);
+    ASSERT_EQ(Cell(1, 1)->elementTag, ElementTag::Number);
+    board->FlagBlock(false);
+    Tap(0, 0);
+    board->FlagBlock(true);
+    services.effects.clear();
+    if (leftFirst) Down(1, 1);
+    PointerEventData chord = At({10, 10});
+    chord.button = PointerEventData::InputButton::Middle;
+    chord.eligibleForClick = true;
+    Cell(1, 1)->OnButtonDown(*Cell(1, 1)->btn, chord);
+    EXPECT_EQ(services.effects, std::vector<std::string>{"Audio/ui_keytone"});
+    EXPECT_EQ(PreviewScales(1, 1), std::vector<float>(7, 0.8f));
+    Cell(1, 1)->OnButtonUp(*Cell(1, 1)->btn, chord);
+    EXPECT_EQ(PreviewScales(1, 1), std::vector<float>(7, 1.0f));
+    for (auto [x, y] : {std::pair{0, 1}, {1, 0}, {2, 2}, {5, 7}})
+      EXPECT_EQ(Cell(x, y)->elementState, ElementState::Opened) << x << "," << y;
+    EXPECT_EQ(Cell(0, 0)->elementTag, ElementTag::FlagBombReal);
+  }
+}
+
+// The keyboard's dig sounds as a tap's press does, on a covered cell and on a number, and is silent
+// on an open empty cell, where it does nothing.
+TEST_F(ElementInputTest, AKeyDigSoundsWhereItActs) {
+  struct Case {
+    int x, y;
+    std::vector<std::string> effects;
+    ElementState after;
+  };
+  const Case cases[] = {
+      {8, 4, {"Audio/ui_keytone"}, ElementState::Opened},  // covered: opens the area below the wall
+      {9, 0, {}, ElementState::Opened},                    // opened and empty by it
+      {5, 4, {"Audio/ui_keytone"}, ElementState::Opened},  // covered: shows its 3
+      {5, 4, {"Audio/ui_keytone"}, ElementState::Opened},  // the number: a chord, here with no flag
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    services.effects.clear();
+    Cell(c.x, c.y)->KeyDig();
+    EXPECT_EQ(services.effects, c.effects);
+    EXPECT_EQ(Cell(c.x, c.y)->elementState, c.after);
+  }
+  EXPECT_EQ(Cell(6, 4)->elementState, ElementState::NotOpened);  // the chord with no flag dug no mine
+}
+
 TEST_F(ElementInputTest, DraggingAwayFromANumberRestoresThePreviewWithoutAChord) {
   for (OperationState mode : {OperationState::ClearBomb, OperationState::MackFlag}) {
     SCOPED_TRACE(static_cast<int>(mode));

@@ -10,6 +10,7 @@
 #include "client/native/QRCodeDialog.h"
 #include "foundation/storage/BuildSettings.h"
 #include "screens/GameBoard.h"
+#include "screens/PauseBoard.h"
 #include "tests/e2e/GameFixture.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
@@ -111,6 +112,22 @@ TEST_F(DesktopPlayTest, BothButtonsTogetherChordOnceWhicheverGoesDownFirst) {
   }
   EXPECT_EQ(board().TotalBomb, mines - 2);
   EXPECT_EQ(board().curRunState, GameRunState::Over);  // every safe cell is open: a win
+}
+
+// The two buttons together over a widget are a chord, which widgets do not take: the left press
+// that became half of it does not click the button, whichever button goes up first.
+TEST_F(DesktopPlayTest, BothButtonsOverAWidgetDoNotPressIt) {
+  const std::string pause = AtObject(*Find(GameBoard::Ins.get(), "Header/Row/Pause"));
+  for (const char* last : {"left", "right"}) {
+    SCOPED_TRACE(last);
+    const char* first = *last == 'l' ? "right" : "left";
+    Play("buttondown " + pause + " left\nbuttondown " + pause + " right\nbuttonup " + pause + " " + first +
+         "\nbuttonup " + pause + " " + last + "\nwait 0.2");
+    EXPECT_FALSE(PauseBoard::Ins);
+    EXPECT_NE(board().curRunState, GameRunState::Pause);
+  }
+  Play("click " + pause + " left\nwait 0.2");  // the same button clicked alone pauses
+  EXPECT_TRUE(PauseBoard::Ins);
 }
 
 TEST_F(DesktopPlayTest, AButtonOverADialogDoesNothingToTheBoardBelow) {

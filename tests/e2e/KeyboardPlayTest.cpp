@@ -12,8 +12,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/KeyboardFocus.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "screens/GameBoard.h"
+#include "screens/PauseBoard.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace bombclear::e2e {
@@ -108,11 +110,17 @@ TEST_F(KeyboardPlayTest, ThePointerHidesTheCursorAndADialogStopsTheKeys) {
   Play(Keys("right") + Keys("right"));
   ASSERT_TRUE(keys().shown());
   EXPECT_EQ(keys().y, 5);
-  Play("move 10 500\nwait 0.1");
-  EXPECT_FALSE(keys().shown());
-  Play(Keys("space") + "wait 0.1");  // shows it again, digs nothing
-  EXPECT_TRUE(keys().shown());
-  EXPECT_EQ(Cell(5, 5).elementState, ElementState::NotOpened);
+  for (const char* key : {"space", "return", "f", "left"}) {
+    SCOPED_TRACE(key);
+    Play("move 10 500\nwait 0.1");
+    EXPECT_FALSE(keys().shown());
+    Play(Keys(key) + "wait 0.1");  // shows it again, and does nothing more
+    EXPECT_TRUE(keys().shown());
+    EXPECT_EQ(keys().y, 5);
+    EXPECT_EQ(Cell(5, 5).elementState, ElementState::NotOpened);
+    EXPECT_EQ(Cell(5, 5).elementTag, ElementTag::NotBomb);
+    EXPECT_EQ(board().TotalBomb, 9);
+  }
 
   PelPlugin::QRCodeDialog::Show("https://example.org/a");
   Play("wait 0.5\n" + Keys("left") + Keys("space") + Keys("f") + Keys("plus") + "wait 0.1");
@@ -177,7 +185,8 @@ TEST_F(KeyboardPlayTest, HeldCursorKeysRepeatAndHeldDigAndFlagDoNot) {
     int repeats, x, y;
   };
   const Move moves[] = {
-      {SDLK_DOWN, 2, 8, 4}, {SDLK_LEFT, 3, 8, 0}, {SDLK_w, 1, 6, 0}, {SDLK_d, 1, 6, 2}, {SDLK_UP, 0, 5, 2},
+      {SDLK_DOWN, 2, 8, 4}, {SDLK_LEFT, 3, 8, 0},  {SDLK_w, 1, 6, 0}, {SDLK_d, 1, 6, 2}, {SDLK_UP, 0, 5, 2},
+      {SDLK_s, 2, 8, 2},    {SDLK_RIGHT, 2, 8, 5}, {SDLK_a, 1, 8, 3}, {SDLK_w, 2, 5, 3},
   };
   for (const Move& m : moves) {
     SCOPED_TRACE(SDL_GetKeyName(m.key));
@@ -187,7 +196,7 @@ TEST_F(KeyboardPlayTest, HeldCursorKeysRepeatAndHeldDigAndFlagDoNot) {
   }
 
   // F held on a closed cell: a repeat would take the flag off again.
-  Play(Keys("down") + Keys("left", 2));  // (6, 0), a mine
+  Play(Keys("down") + Keys("left", 3));  // (6, 0), a mine
   Hold(SDLK_f, 3);
   EXPECT_EQ(Cell(6, 0).elementTag, ElementTag::FlagBombReal);
   // Space held on (5, 0), whose 2 sits by the flags on (6, 0) and (6, 1): the dig opens it, and a
@@ -199,6 +208,15 @@ TEST_F(KeyboardPlayTest, HeldCursorKeysRepeatAndHeldDigAndFlagDoNot) {
   EXPECT_EQ(Cell(5, 0).elementState, ElementState::Opened);
   EXPECT_EQ(Cell(4, 0).elementState, ElementState::NotOpened);
   EXPECT_EQ(Cell(5, 1).elementState, ElementState::NotOpened);
+  // The same with Return on (5, 7), by the flags on (6, 6) and (6, 7).
+  Play(Keys("right", 6) + Keys("down") + Keys("f") + Keys("right") + Keys("f") + Keys("up") + "wait 0.1");
+  ASSERT_EQ(Cell(6, 6).elementTag, ElementTag::FlagBombReal);
+  ASSERT_EQ(Cell(6, 7).elementTag, ElementTag::FlagBombReal);
+  Hold(SDLK_RETURN, 3);
+  Play("wait 1");
+  EXPECT_EQ(Cell(5, 7).elementState, ElementState::Opened);
+  EXPECT_EQ(Cell(4, 7).elementState, ElementState::NotOpened);
+  EXPECT_EQ(Cell(5, 6).elementState, ElementState::NotOpened);
 }
 
 // The round is over from the move that ends it, before its dialog comes up: a key at once after
@@ -317,6 +335,71 @@ TEST_F(KeyboardPlayTest, TabFocusesTheButtonsOnScreenAndReturnPressesThem) {
   }
   Play(Keys("tab") + Keys("return") + "wait 0.1");
   EXPECT_EQ(board().currentOpState, OperationState::MackFlag);
+}
+
+// A board key takes the focus off the buttons: Return digs from then on. Shift + Tab from no focus
+// goes to the last button.
+TEST_F(KeyboardPlayTest, ABoardKeyTakesTheFocusAndShiftTabStartsFromTheLastButton) {
+  const std::vector<engine::Selectable*> order = engine::KeyboardFocus::Candidates();
+  ASSERT_FALSE(order.empty());
+  Play("keydown shift\n" + Keys("tab") + "keyup shift\n");
+  EXPECT_EQ(Focused(), &order.back()->gameObject());
+  Play(Keys("tab"));
+  ASSERT_EQ(Focused(), &order.front()->gameObject());
+  Play(Keys("right") + Keys("return") + "wait 0.1");  // shows the cursor on (5, 4), then digs it
+  EXPECT_EQ(Focused(), nullptr);
+  EXPECT_EQ(Cell(5, 4).elementState, ElementState::Opened);
+  EXPECT_FALSE(PauseBoard::Ins) << "Return pressed the button the focus had left";
+}
+
+// A dialog that comes up over the focused button takes its Return: the button is not pressed.
+TEST_F(KeyboardPlayTest, ReturnDoesNotPressAFocusedButtonADialogCovers) {
+  const engine::GameObject* flag = Find(GameBoard::Ins.get(), "Tools/flag");
+  for (int i = 0; i < 8 && Focused() != flag; ++i) Play(Keys("tab"));
+  ASSERT_EQ(Focused(), flag);
+  PelPlugin::QRCodeDialog::Show("https://example.org/a");
+  Play("wait 0.5\n" + Keys("return") + "wait 0.1");
+  EXPECT_EQ(board().currentOpState, OperationState::ClearBomb);
+  EXPECT_EQ(Focused(), nullptr);
+}
+
+// The zoom keys and 0 keep the cursor's cell in view; 0 undoes a pinch's zoom as well as the
+// keys'.
+TEST_F(KeyboardPlayTest, ZoomKeysKeepTheCursorInViewAndZeroUndoesAPinch) {
+  auto reachable = [&](int x, int y) {
+    const engine::Vector2 p = CellPoint(x, y);
+    return engine::EventSystem::Raycast({p.x, static_cast<float>(engine::Screen::height()) - p.y})
+               .gameObject == Cell(x, y).btn;
+  };
+  // Every corner of the cell inside the board's view (half a pixel's leeway).
+  auto wholeInView = [&](int x, int y) {
+    engine::Vector2 port[4], cell[4];
+    board().scrollView->GetComponent<engine::ScrollRect>()->viewRect().GetWorldCorners(port);
+    Cell(x, y).gameObject().transform().GetWorldCorners(cell);
+    for (const engine::Vector2& c : cell) {
+      if (c.x < port[0].x - 0.5f || c.x > port[2].x + 0.5f || c.y < port[0].y - 0.5f ||
+          c.y > port[2].y + 0.5f)
+        return false;
+    }
+    return true;
+  };
+  for (const auto& [x, y] : {std::pair{9, 4}, {0, 0}, {9, 7}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    Play(Keys("0") + Keys("up", x < 5 ? 9 : 0) + Keys("down", x < 5 ? 0 : 9) + Keys("left", y < 4 ? 7 : 0) +
+         Keys("right", y > 4 ? 7 : 0) + "wait 0.2");
+    ASSERT_EQ(keys().x, x);
+    ASSERT_EQ(keys().y, y);
+    Play(Keys("plus", 7) + "wait 0.5");  // the last press is the one up to the limit
+    EXPECT_NEAR(board().contentTransform->localScale().x, 8.0f / 6, 1e-4);
+    EXPECT_TRUE(reachable(x, y));
+    EXPECT_TRUE(wholeInView(x, y));
+  }
+  Play(Keys("0") + "pinch 270 500 100 300 0.5\nwait 0.5");
+  ASSERT_GT(board().parent->localScale().x, 1.0f);
+  Play(Keys("0") + "wait 0.2");
+  EXPECT_FLOAT_EQ(board().parent->localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(board().contentTransform->localScale().x, 1.0f);
+  EXPECT_TRUE(reachable(keys().x, keys().y));
 }
 
 }  // namespace
