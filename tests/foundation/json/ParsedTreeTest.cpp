@@ -169,6 +169,12 @@ TEST(JsonParsedTree, AnElementReachedFirstByAnyWayIsTheOneToken) {
     EXPECT_EQ(array->First().Get(), array[0].Get());
     EXPECT_EQ(array->First()->AsInt(), 7);
   }
+  // First and Last of whole numbers: the same token each time, and the indexed one.
+  JArrayRef numbers = JArray::Parse("[1,2]");
+  EXPECT_EQ(numbers->Last().Get(), numbers->Last().Get());
+  EXPECT_EQ(numbers->Last().Get(), numbers[1].Get());
+  EXPECT_EQ(numbers->First().Get(), numbers->First().Get());
+  EXPECT_EQ(numbers->First().Get(), numbers[0].Get());
 }
 
 // Written text is the same whether no element, some or all have been reached, compact and pretty.
