@@ -1,11 +1,12 @@
 #include "engine/ui/Dropdown.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,16 @@ bool PathBelow(const GameObject* root, const GameObject* object, std::string& pa
   }
   return true;
 }
+
+// What the blocker is: a target for the pointer only. A button there would be a widget Tab goes to,
+// the first one (it covers the screen), with the focus mark round the whole window.
+class ListBlocker : public ComponentOf<ListBlocker>, public IPointerClickHandler {
+ public:
+  std::function<void()> onClick;
+  void OnPointerClick(PointerEventData&) override {
+    if (onClick) onClick();
+  }
+};
 
 void OwnCanvas(GameObject& object, int order) {
   auto* canvas = object.GetComponent<Canvas>();
@@ -163,7 +174,7 @@ void Dropdown::Show() {
   blocker->transform().SetSizeDelta({0, 0});
   OwnCanvas(*blocker, kListSortingOrder - 1);
   blocker->AddComponent<Image>()->SetColor({0, 0, 0, 0});
-  blocker->AddComponent<Button>()->onClick().AddListener([this] { Hide(); });
+  blocker->AddComponent<ListBlocker>()->onClick = [this] { Hide(); };
 
   list_ = list;
   blocker_ = blocker;

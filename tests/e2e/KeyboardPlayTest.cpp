@@ -10,12 +10,18 @@
 #include "client/native/QRCodeDialog.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "screens/DifficultyBoard.h"
 #include "screens/GameBoard.h"
+#include "screens/GuideBoard.h"
 #include "screens/PauseBoard.h"
+#include "screens/SettingsOutBoard.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace bombclear::e2e {
@@ -400,6 +406,49 @@ TEST_F(KeyboardPlayTest, ZoomKeysKeepTheCursorInViewAndZeroUndoesAPinch) {
   EXPECT_FLOAT_EQ(board().parent->localScale().x, 1.0f);
   EXPECT_FLOAT_EQ(board().contentTransform->localScale().x, 1.0f);
   EXPECT_TRUE(reachable(keys().x, keys().y));
+}
+
+// A first start, through the guide to the list, whose settings hold the language list.
+class KeyboardMenuTest : public GameFixture {
+ protected:
+  KeyboardMenuTest() { enterFirstLevel = false; }
+  engine::GameObject* Focused() { return engine::EventSystem::current()->keyboardFocus().focused(); }
+};
+
+// The open list covers the screen with a clear layer that closes it at a press outside: Tab goes
+// through the list's choices alone, from the first, and Return takes the focused one.
+TEST_F(KeyboardMenuTest, TabInTheOpenLanguageListGoesThroughItsChoices) {
+  ASSERT_TRUE(GuideBoard::Ins);
+  for (const char* page : {"Page1/Next", "Page2/Next"}) {
+    Play("tap " + AtObject(*Find(GuideBoard::Ins.get(), page)) + "\nwait 0.3");
+  }
+  ASSERT_TRUE(DifficultyBoard::Ins);
+  Play("tap " + AtObject(*Find(DifficultyBoard::Ins.get(), "Settings")) + "\nwait 0.5");
+  ASSERT_TRUE(SettingsOutBoard::Ins);
+  engine::GameObject* dropdown = Find(SettingsOutBoard::Ins.get(), "Panel/Language/Dropdown");
+  ASSERT_NE(dropdown, nullptr);
+  for (int i = 0; i < 8 && Focused() != dropdown; ++i) Play("key tab\nwait 0.05");
+  ASSERT_EQ(Focused(), dropdown);
+  Play("key return\nwait 0.3");
+  ASSERT_TRUE(dropdown->GetComponent<engine::Dropdown>()->IsExpanded());
+
+  const auto label = [](const engine::GameObject* o) {
+    const auto* text = o != nullptr ? o->GetComponentInChildren<engine::Text>() : nullptr;
+    return text != nullptr ? text->text() : std::string("(none)");
+  };
+  std::vector<std::string> choices;
+  for (engine::Selectable* s : engine::KeyboardFocus::Candidates()) {
+    EXPECT_NE(s->gameObject().GetComponent<engine::Toggle>(), nullptr) << s->gameObject().name();
+    choices.push_back(label(&s->gameObject()));
+  }
+  EXPECT_EQ(choices, (std::vector<std::string>{"简体中文", "繁體中文", "English", "日本語", "한국어"}));
+  Play("key tab\nwait 0.05");
+  EXPECT_EQ(label(Focused()), "简体中文");
+  Play("key tab\nkey tab\nkey tab\nwait 0.05");
+  EXPECT_EQ(label(Focused()), "日本語");
+  Play("key return\nwait 0.3");
+  EXPECT_FALSE(dropdown->GetComponent<engine::Dropdown>()->IsExpanded());
+  EXPECT_EQ(label(dropdown), "日本語");
 }
 
 }  // namespace
