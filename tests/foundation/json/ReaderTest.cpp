@@ -333,5 +333,29 @@ TEST(JsonReader, TreeBuilderAgreesWithReader) {
   }
 }
 
+// Objects of a document mostly repeat their member names in the same order; a name that follows
+// where another of the same length followed before is still read as written, whichever of its
+// bytes differ (names of every length class: up to three bytes, up to eight, up to sixteen, more).
+TEST(JsonReader, MemberNamesRepeatedInOrderAreReadAsWritten) {
+  const std::pair<const char*, const char*> names[] = {
+      {"ab", "ac"},
+      {"aXb", "aYb"},
+      {"abcdX", "abcdY"},
+      {"abcXefg", "abcYefg"},
+      {"abcdefXhijkl", "abcdefYhijkl"},
+      {"abcdefghijklmnoX", "abcdefghijklmnoY"},
+      {"abcdefghijklmnopqrsX", "abcdefghijklmnopqrsY"},
+  };
+  for (const auto& [first, second] : names) {
+    std::string text = std::string(R"([{"p":1,")") + first + R"(":2},{"p":3,")" + second + R"(":4}])";
+    SCOPED_TRACE(text);
+    JTokenRef tree = JToken::Parse(text);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->ToString(), text);
+    EXPECT_EQ(tree[1][second]->OptInt(0), 4);
+    EXPECT_TRUE(tree[1][first]->IsNone());
+  }
+}
+
 }  // namespace
 }  // namespace PelPlugin::Data::Json
