@@ -12,6 +12,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -157,6 +159,19 @@ TEST_F(KeyboardPlayTest, UnderADialogNoKeyMovesTheBoard) {
   }
   EXPECT_EQ(Cell(9, 4).elementState, ElementState::NotOpened);
   EXPECT_EQ(board().TotalBomb, 9);
+}
+
+// Nor does a key under a dialog stop the board gliding, though the cursor's cell is out of view.
+TEST_F(KeyboardPlayTest, UnderADialogAKeyLeavesTheBoardGliding) {
+  Play(Keys("plus", 8) + Keys("down", 9) + "wait 0.5");  // zoomed in, the cursor on the last row
+  Play("drag 270 300 270 800 0.5\nwait 2");              // the board panned back to its first row
+  PelPlugin::QRCodeDialog::Show("https://example.org/a");
+  Play("wait 0.5");
+  auto* view = board().scrollView->GetComponent<engine::ScrollRect>();
+  view->SetVelocity({0, -300});  // gliding towards the last row, as after a fling
+  Play(Keys("down"));
+  EXPECT_LT(view->velocity().y, 0.0f);
+  EXPECT_EQ(keys().x, 9);
 }
 
 // The cursor stops at the board's edges: pressing on past one keeps it on the edge's cell.
@@ -343,19 +358,56 @@ TEST_F(KeyboardPlayTest, TabFocusesTheButtonsOnScreenAndReturnPressesThem) {
   EXPECT_EQ(board().currentOpState, OperationState::MackFlag);
 }
 
-// A board key takes the focus off the buttons: Return digs from then on. Shift + Tab from no focus
-// goes to the last button.
-TEST_F(KeyboardPlayTest, ABoardKeyTakesTheFocusAndShiftTabStartsFromTheLastButton) {
+// Return is the focused button's, even with the cursor on the board; a board key takes the focus
+// off the buttons, and Return digs from then on. Shift + Tab from no focus goes to the last button.
+TEST_F(KeyboardPlayTest, ReturnIsTheFocusedButtonsUntilABoardKey) {
   const std::vector<engine::Selectable*> order = engine::KeyboardFocus::Candidates();
   ASSERT_FALSE(order.empty());
+  Play(Keys("right"));  // the cursor on (5, 4)
   Play("keydown shift\n" + Keys("tab") + "keyup shift\n");
   EXPECT_EQ(Focused(), &order.back()->gameObject());
-  Play(Keys("tab"));
-  ASSERT_EQ(Focused(), &order.front()->gameObject());
-  Play(Keys("right") + Keys("return") + "wait 0.1");  // shows the cursor on (5, 4), then digs it
+  const engine::GameObject* flag = Find(GameBoard::Ins.get(), "Tools/flag");
+  for (int i = 0; i < 8 && Focused() != flag; ++i) Play(Keys("tab"));
+  ASSERT_EQ(Focused(), flag);
+  Play(Keys("return") + "wait 0.1");
+  EXPECT_EQ(board().currentOpState, OperationState::MackFlag);
+  EXPECT_EQ(Cell(5, 4).elementState, ElementState::NotOpened) << "Return was the button's, not the board's";
+  EXPECT_EQ(Focused(), flag);
+  Play(Keys("left") + Keys("return") + "wait 0.1");  // to (5, 3), then a dig whatever the mode
   EXPECT_EQ(Focused(), nullptr);
-  EXPECT_EQ(Cell(5, 4).elementState, ElementState::Opened);
-  EXPECT_FALSE(PauseBoard::Ins) << "Return pressed the button the focus had left";
+  EXPECT_EQ(Cell(5, 3).elementState, ElementState::Opened);
+  EXPECT_EQ(board().currentOpState, OperationState::MackFlag)
+      << "Return pressed the button the focus had left";
+}
+
+// A text field on the screen that Tab has focused takes the keys: the board's keys do nothing
+// until it lets them go.
+TEST_F(KeyboardPlayTest, WhileATextFieldHasTheKeysTheBoardIgnoresThem) {
+  Play(Keys("right"));  // the cursor on (5, 4)
+  // A field over the board's first column, clear of the cursor's cell.
+  engine::GameObject* field = engine::GameObject::Create("Field", &GameBoard::Ins->gameObject());
+  field->transform().SetAnchors({0.02f, 0.55f}, {0.2f, 0.6f});
+  field->transform().SetSizeDelta({0, 0});
+  field->AddComponent<engine::Image>();
+  auto* input = field->AddComponent<engine::InputField>();
+  input->SetTextComponent(engine::GameObject::Create("Text", field)->AddComponent<engine::Text>());
+  Play("wait 0.1");
+  for (int i = 0; i < 12 && Focused() != field; ++i) Play(Keys("tab"));
+  ASSERT_EQ(Focused(), field);
+  EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), field);
+  Play(Keys("f") + Keys("space") + Keys("down") + Keys("plus") + "text \"f\"\nwait 0.1");
+  EXPECT_EQ(input->text(), "f");
+  EXPECT_EQ(keys().x, 5);
+  EXPECT_EQ(Cell(5, 4).elementState, ElementState::NotOpened);
+  EXPECT_EQ(Cell(5, 4).elementTag, ElementTag::NotBomb);
+  EXPECT_EQ(board().TotalBomb, 9);
+  EXPECT_FLOAT_EQ(board().contentTransform->localScale().x, 1.0f);
+  // Return ends the typing and is the field's: it digs nothing. The next key is the board's again.
+  Play(Keys("return") + "wait 0.1");
+  EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(Cell(5, 4).elementState, ElementState::NotOpened);
+  Play(Keys("f") + "wait 0.1");
+  EXPECT_EQ(Cell(5, 4).elementTag, ElementTag::FlagBombFalse);
 }
 
 // A dialog that comes up over the focused button takes its Return: the button is not pressed.
