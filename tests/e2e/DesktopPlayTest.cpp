@@ -87,11 +87,21 @@ TEST_F(DesktopPlayTest, BothButtonsTogetherChordOnceWhicheverGoesDownFirst) {
     const char* second;
     int opens;  // a cell the chord's spreading opens
   };
-  // A chord on a covered mine neither digs it nor flags it, however long it is held.
-  Play("buttondown " + At(5, 3) + " left ; buttondown " + At(5, 3) + " right\nwait 0.7\nbuttonup " +
-       At(5, 3) + " right\nbuttonup " + At(5, 3) + " left\nwait 0.1");
-  EXPECT_EQ(Cell(5, 3).elementState, ElementState::NotOpened);
-  EXPECT_EQ(Cell(5, 3).elementTag, ElementTag::Bomb);
+  // A chord on a covered mine neither digs it nor flags it, however long it is held, whichever
+  // button goes down first and whichever comes up first.
+  for (const char* first : {"left", "right"}) {
+    SCOPED_TRACE(first);
+    const char* second = *first == 'l' ? "right" : "left";
+    const std::string at = At(5, 3);
+    Play("buttondown " + at + " " + first + " ; buttondown " + at + " " + second + "\nwait 0.7\nbuttonup " +
+         at + " " + second + "\nbuttonup " + at + " " + first + "\nwait 0.1");
+    EXPECT_EQ(Cell(5, 3).elementState, ElementState::NotOpened);
+    EXPECT_EQ(Cell(5, 3).elementTag, ElementTag::Bomb);
+    Play("buttondown " + at + " " + first + "\nbuttondown " + at + " " + second + "\nbuttonup " + at + " " +
+         first + "\nbuttonup " + at + " " + second + "\nwait 0.1");
+    EXPECT_EQ(Cell(5, 3).elementState, ElementState::NotOpened);
+    EXPECT_EQ(Cell(5, 3).elementTag, ElementTag::Bomb);
+  }
   EXPECT_EQ(board().curRunState, GameRunState::Runing);
   const int mines = board().TotalBomb;
   const Case cases[] = {
