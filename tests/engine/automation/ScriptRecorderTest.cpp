@@ -214,5 +214,24 @@ TEST(ScriptRecorderTest, AnUnwritableFileIsReported) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rec.txt.part"));
 }
 
+// A directory that took the file's place while the session was recorded: the end reports the
+// failed rename, and the recording stays whole in its temporary file.
+TEST(ScriptRecorderTest, ARenameThatFailsAtTheEndIsReported) {
+  const support::TempDir dir("bombclear-recorder-late");
+  const auto file = dir.Path() / "rec.txt";
+  std::string error;
+  auto recorder = ScriptRecorder::Create(
+      file, 3, 10, 10, [] { return 10.0f; }, error);
+  ASSERT_TRUE(recorder) << error;
+  recorder->Take(KeyEvent(InputEvent::Type::KeyDown, Key::Space));
+  recorder->EndFrame(0.5f);
+  std::filesystem::create_directories(file / "inside");
+  EXPECT_FALSE(recorder->Finish(error));
+  EXPECT_EQ(error.rfind("cannot rename " + file.string() + ".part to " + file.string() + ": ", 0), 0u)
+      << error;
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+  EXPECT_NE(support::ReadFile(dir.Path() / "rec.txt.part").find("keydown space\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace engine
