@@ -1,4 +1,5 @@
 // The board played at a desktop: the mouse's right and middle buttons, the two-button chord.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,6 +123,33 @@ TEST_F(DesktopPlayTest, BothButtonsTogetherChordOnceWhicheverGoesDownFirst) {
   }
   EXPECT_EQ(board().TotalBomb, mines - 2);
   EXPECT_EQ(board().curRunState, GameRunState::Over);  // every safe cell is open: a win
+}
+
+// The buttons as the window reports them (not as a script feeds them): the right one flags, the
+// middle one chords, the left one digs.
+TEST_F(DesktopPlayTest, TheWindowsMouseButtonsReachTheBoard) {
+  const auto click = [this](int x, int y, Uint8 button) {
+    const engine::Vector2 at = CellPoint(x, y);
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.type = type;
+      e.button.button = button;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<Sint32>(at.x);
+      e.button.y = static_cast<Sint32>(at.y);
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      Play("wait 0.05");
+    }
+  };
+  click(1, 1, SDL_BUTTON_LEFT);
+  ASSERT_EQ(Cell(1, 1).elementTag, ElementTag::Number);
+  click(0, 0, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(Cell(0, 0).elementTag, ElementTag::FlagBombReal);
+  EXPECT_EQ(Cell(2, 2).elementState, ElementState::NotOpened);
+  click(1, 1, SDL_BUTTON_MIDDLE);
+  EXPECT_EQ(Cell(2, 2).elementState, ElementState::Opened);
+  EXPECT_EQ(Cell(0, 0).elementTag, ElementTag::FlagBombReal);
 }
 
 // The two buttons together over a widget are a chord, which widgets do not take: the left press

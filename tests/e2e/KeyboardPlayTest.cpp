@@ -287,6 +287,28 @@ TEST_F(KeyboardPlayTest, TabSkipsAButtonThatCannotBePressed) {
   flag->SetInteractable(true);
 }
 
+// The keys as the window reports them: "=" (which "+" is shifted on) and the keypad's +, − and 0
+// zoom as + and − do, and the keypad's Enter digs as Return does.
+TEST_F(KeyboardPlayTest, TheKeypadAndTheEqualsKeyPlayAsTheirMainKeys) {
+  Play(Keys("right"));  // the cursor on (5, 4)
+  struct Case {
+    SDL_Keycode key;
+    float scale;
+  };
+  const Case cases[] = {
+      {SDLK_EQUALS, 1.05f}, {SDLK_KP_PLUS, 1.10f}, {SDLK_KP_MINUS, 1.05f},
+      {SDLK_PLUS, 1.10f},   {SDLK_MINUS, 1.05f},   {SDLK_KP_0, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    Hold(c.key, 0);
+    EXPECT_NEAR(board().contentTransform->localScale().x, c.scale, 1e-4);
+  }
+  ASSERT_EQ(Cell(5, 4).elementState, ElementState::NotOpened);
+  Hold(SDLK_KP_ENTER, 0);
+  EXPECT_EQ(Cell(5, 4).elementState, ElementState::Opened);
+}
+
 // + and − zoom by the desktop step within the wheel's limits (1 to 8 / 6 here), 0 resets both
 // zooms; the cursor's cell stays in view.
 TEST_F(KeyboardPlayTest, PlusMinusAndZeroZoom) {
