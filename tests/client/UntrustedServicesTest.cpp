@@ -21,7 +21,6 @@
 #include "client/vesk/VeskPassLogin.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/json/JToken.h"
-#include "foundation/localization/LocalizedUtil.h"
 #include "tests/client/vesk/VeskFixture.h"
 #include "tests/support/TestCertificates.h"
 
@@ -60,8 +59,8 @@ TEST_F(UntrustedServicesTest, EveryServiceRequestFailsWithTheCertificateErrorAnd
   // The session opened at start is reported at once, and fails.
   ASSERT_TRUE(Until([&] { return Logged(std::string("[PelGameCenter] Report failed: ") + kTlsError); }));
 
-  const std::string failedLogin = LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1");
-  ASSERT_FALSE(failedLogin.empty());
+  // GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1
+  const std::string failedLogin = "Network error. Check your connection and try again";
   auto loginFails = [&](std::optional<std::string>& failed) {
     return [&failed](JObjectRef result) { failed = result ? "signed in" : Toast(); };
   };

@@ -22,7 +22,6 @@
 #include "client/vesk/VeskPassLogin.h"
 #include "client/vesk/VeskPassUI.h"
 #include "engine/net/WebRequests.h"
-#include "foundation/localization/LocalizedUtil.h"
 #include "screens/WaitTip.h"
 #include "tests/client/vesk/VeskFixture.h"
 #include "tests/support/Secrets.h"
@@ -39,14 +38,18 @@ struct Fault {
   const char* name;
   Mode mode;
   bool handled;       // the double acted on the request (made the account) before misbehaving
-  const char* toast;  // the text key of the toast the player sees
+  const char* toast;  // the toast the player sees, in English
 };
 
+// GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1 and GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK
+constexpr const char* kUnreachable = "Network error. Check your connection and try again";
+constexpr const char* kRefused = "Request failed. Please try again later";
+
 const Fault kFaults[] = {
-    {"HTTP error", Mode::Error, false, "GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1"},
-    {"stall past the timeout", Mode::Stall, true, "GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1"},
-    {"connection cut halfway", Mode::Cut, true, "GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1"},
-    {"answer of the wrong shape", Mode::Reject, false, "GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK"},
+    {"HTTP error", Mode::Error, false, kUnreachable},
+    {"stall past the timeout", Mode::Stall, true, kUnreachable},
+    {"connection cut halfway", Mode::Cut, true, kUnreachable},
+    {"answer of the wrong shape", Mode::Reject, false, kRefused},
 };
 
 struct Credentials {
@@ -152,8 +155,7 @@ class LoginFaultsTest : public VeskFixture {
 
   // What must hold after an attempt the fault spoiled.
   static void ExpectFailedAttempt(const Fault& fault, const Credentials& storedBefore) {
-    ASSERT_FALSE(LocalizedUtil::T(fault.toast).empty());
-    EXPECT_EQ(Toast(), LocalizedUtil::T(fault.toast));
+    EXPECT_EQ(Toast(), fault.toast);
     EXPECT_EQ(Stored(), storedBefore);
   }
 

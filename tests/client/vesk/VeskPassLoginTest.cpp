@@ -5,7 +5,6 @@
 #include "client/Client.h"
 #include "client/login/LoginModule.h"
 #include "client/vesk/VeskPassLogin.h"
-#include "foundation/localization/LocalizedUtil.h"
 #include "foundation/storage/PlayerPrefsAES.h"
 #include "tests/client/vesk/VeskFixture.h"
 #include "tests/support/FileText.h"
@@ -123,6 +122,9 @@ TEST_F(VeskPassLoginTest, FailuresShowTheirToastAndSignInNoOne) {
   AnswerInit();
   ASSERT_TRUE(Until([] { return Client::IsInited(); }));
   support::RefusingPort refusing;
+  // GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK and GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1
+  const std::string kRefused = "Request failed. Please try again later";
+  const std::string kUnreachable = "Network error. Check your connection and try again";
   struct Case {
     const char* what;
     std::string base;  // the open platform's address
@@ -132,21 +134,14 @@ TEST_F(VeskPassLoginTest, FailuresShowTheirToastAndSignInNoOne) {
   };
   const Case cases[] = {
       {"refused with a message", server.Url(""), 200, R"({"code": 1, "msg": "账号不存在"})", "账号不存在"},
-      {"refused without a message", server.Url(""), 200, R"({"code": 7})",
-       LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK")},
-      {"refused with an empty message", server.Url(""), 200, R"({"code": 7, "msg": ""})",
-       LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK")},
-      {"refused with a null message", server.Url(""), 200, R"({"code": 7, "msg": null})",
-       LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK")},
+      {"refused without a message", server.Url(""), 200, R"({"code": 7})", kRefused},
+      {"refused with an empty message", server.Url(""), 200, R"({"code": 7, "msg": ""})", kRefused},
+      {"refused with a null message", server.Url(""), 200, R"({"code": 7, "msg": null})", kRefused},
       {"no code", server.Url(""), 200, R"({"msg": "odd"})", "odd"},
-      {"not an object", server.Url(""), 200, "[1, 2]",
-       LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK")},
-      {"server error", server.Url(""), 500, "{}",
-       LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1")},
-      {"connection refused", refusing.Url(""), 200, "{}",
-       LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK_1")},
+      {"not an object", server.Url(""), 200, "[1, 2]", kRefused},
+      {"server error", server.Url(""), 500, "{}", kUnreachable},
+      {"connection refused", refusing.Url(""), 200, "{}", kUnreachable},
   };
-  ASSERT_FALSE(LocalizedUtil::T("GAMECLIENT_VESKPASSLOGIN_REQUESTCALLBACK").empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteSettings(c.base);

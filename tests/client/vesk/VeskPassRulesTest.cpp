@@ -18,7 +18,6 @@
 #include "client/vesk/VeskPassUI.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/render/Texture2D.h"
-#include "foundation/localization/LocalizedUtil.h"
 #include "foundation/storage/PlayerPrefsAES.h"
 #include "screens/ModMenu.h"
 #include "screens/WaitTip.h"
@@ -280,22 +279,27 @@ TEST_F(VeskPassRulesTest, RegistrationRulesHoldAtTheirLimits) {
     const char* name;
     const char* password;
     const char* check;
-    const char* key;  // the rule's toast, or nullptr when the rules let it through
+    const char* toast;  // the rule's toast, or nullptr when the rules let it through
   };
+  const char* const kBadName =
+      "Usernames are 6–16 letters, digits or underscores";  // UI_VESKPASSUI_DOREGISTER_1
+  const char* const kBadPassword =
+      "Passwords are 6–16 letters, digits or common symbols";  // UI_VESKPASSUI_DOREGISTER_2
+  const char* const kMismatch = "The passwords do not match";  // UI_VESKPASSUI_DOREGISTER_3
   const Case cases[] = {
-      {"abcde", "Secret9pw", "Secret9pw", "UI_VESKPASSUI_DOREGISTER_1"},  // 5 characters
-      {"abcdef", "Secret9pw", "Secret9pw", nullptr},                      // 6
-      {"Player_1234567_9", "Secret9pw", "Secret9pw", nullptr},            // 16, capitals and _
-      {"player one", "Secret9pw", "Secret9pw", "UI_VESKPASSUI_DOREGISTER_1"},
+      {"abcde", "Secret9pw", "Secret9pw", kBadName},            // 5 characters
+      {"abcdef", "Secret9pw", "Secret9pw", nullptr},            // 6
+      {"Player_1234567_9", "Secret9pw", "Secret9pw", nullptr},  // 16, capitals and _
+      {"player one", "Secret9pw", "Secret9pw", kBadName},
       {"player_one", "Abc12+", "Abc12+", nullptr},                      // 6
       {"player_one", "Abcdefgh12345678", "Abcdefgh12345678", nullptr},  // 16
-      {"player_one", "Abcdefgh123456789", "Abcdefgh123456789", "UI_VESKPASSUI_DOREGISTER_2"},
-      {"player_one", "a+b.c,<>?", "a+b.c,<>?", nullptr},                   // the single symbols
-      {"player_one", "ab\\]^_=>", "ab\\]^_=>", nullptr},                   // the far end of the range =-_
-      {"player_one", "abc-def", "abc-def", "UI_VESKPASSUI_DOREGISTER_2"},  // '-' is no symbol there
-      {"player_one", "abc;def", "abc;def", "UI_VESKPASSUI_DOREGISTER_2"},  // just before '<'
-      {"player_one", "abc`def", "abc`def", "UI_VESKPASSUI_DOREGISTER_2"},  // just after '_'
-      {"player_one", "Secret9pw", "secret9pw", "UI_VESKPASSUI_DOREGISTER_3"},
+      {"player_one", "Abcdefgh123456789", "Abcdefgh123456789", kBadPassword},
+      {"player_one", "a+b.c,<>?", "a+b.c,<>?", nullptr},   // the single symbols
+      {"player_one", "ab\\]^_=>", "ab\\]^_=>", nullptr},   // the far end of the range =-_
+      {"player_one", "abc-def", "abc-def", kBadPassword},  // '-' is no symbol there
+      {"player_one", "abc;def", "abc;def", kBadPassword},  // just before '<'
+      {"player_one", "abc`def", "abc`def", kBadPassword},  // just after '_'
+      {"player_one", "Secret9pw", "secret9pw", kMismatch},
   };
   size_t sent = 0;
   for (const Case& c : cases) {
@@ -305,15 +309,14 @@ TEST_F(VeskPassRulesTest, RegistrationRulesHoldAtTheirLimits) {
     Dialog().inpRegisterPassword->SetText(c.password);
     Dialog().inpRegisterCheck->SetText(c.check);
     Click(Control("Panel/Register/RegisterButton"));
-    if (c.key == nullptr) {
+    if (c.toast == nullptr) {
       ++sent;
       ASSERT_TRUE(Until([&] { return server.RequestCount(kRegister) == sent && !Waiting(); }));
       EXPECT_EQ(Toast(), "refused by the service");
       EXPECT_EQ(Forms(kRegister).back()[1], std::string("pwd=") + c.password);
     } else {
       Tick();
-      ASSERT_FALSE(LocalizedUtil::T(c.key).empty());
-      EXPECT_EQ(Toast(), LocalizedUtil::T(c.key));
+      EXPECT_EQ(Toast(), c.toast);
       EXPECT_EQ(server.RequestCount(kRegister), sent);
     }
   }
@@ -396,7 +399,7 @@ TEST_F(VeskPassRulesTest, TheFindPasswordPanelLiesOverTheLoginPanelAndEachWayOut
 
   // A login refused for an empty input brings the login panel back, alone.
   Dialog().DoLogin();
-  EXPECT_EQ(Toast(), LocalizedUtil::T("UI_VESKPASSUI_DOLOGIN"));
+  EXPECT_EQ(Toast(), "Please enter your username");  // UI_VESKPASSUI_DOLOGIN
   EXPECT_TRUE(Active(Dialog().goLogin));
   EXPECT_FALSE(Active(Dialog().goFindPassword));
   EXPECT_FALSE(Active(Dialog().goRegister));

@@ -5,7 +5,6 @@
 #include "client/Client.h"
 #include "client/login/LoginModule.h"
 #include "engine/render/Texture2D.h"
-#include "foundation/localization/LocalizedUtil.h"
 #include "screens/ModMenu.h"
 #include "tests/client/vesk/VeskFixture.h"
 #include "tests/support/QRDecode.h"
@@ -63,25 +62,32 @@ TEST_F(VeskPassUITest, RegistrationInputIsCheckedBeforeAnyRequest) {
     const char* name;
     const char* password;
     const char* check;
-    const char* key;
+    const char* toast;  // the English text of the rule's key
   };
+  const char* const kNoName = "Please enter your username";         // UI_VESKPASSUI_DOLOGIN
+  const char* const kNoPassword = "Please enter your password";     // UI_VESKPASSUI_DOLOGIN_1
+  const char* const kNoCheck = "Please enter your password again";  // UI_VESKPASSUI_DOREGISTER
+  const char* const kBadName =
+      "Usernames are 6–16 letters, digits or underscores";  // UI_VESKPASSUI_DOREGISTER_1
+  const char* const kBadPassword =
+      "Passwords are 6–16 letters, digits or common symbols";  // UI_VESKPASSUI_DOREGISTER_2
+  const char* const kMismatch = "The passwords do not match";  // UI_VESKPASSUI_DOREGISTER_3
   const Case cases[] = {
-      {"", "Secret9pw", "Secret9pw", "UI_VESKPASSUI_DOLOGIN"},
-      {"player_one", "", "Secret9pw", "UI_VESKPASSUI_DOLOGIN_1"},
-      {"player_one", "Secret9pw", "", "UI_VESKPASSUI_DOREGISTER"},
-      {"abc", "bad pw", "x", "UI_VESKPASSUI_DOREGISTER_1"},  // the name is tested before the password
-      {"a_name_of_17_char", "Secret9pw", "Secret9pw", "UI_VESKPASSUI_DOREGISTER_1"},
-      {"player-one", "Secret9pw", "Secret9pw", "UI_VESKPASSUI_DOREGISTER_1"},
-      {"player_one", "has space", "has space", "UI_VESKPASSUI_DOREGISTER_2"},
-      {"player_one", "bang!pass", "bang!pass", "UI_VESKPASSUI_DOREGISTER_2"},
-      {"player_one", "short", "short", "UI_VESKPASSUI_DOREGISTER_2"},
-      {"player_one", "Secret9pw", "Secret9px", "UI_VESKPASSUI_DOREGISTER_3"},
+      {"", "Secret9pw", "Secret9pw", kNoName},
+      {"player_one", "", "Secret9pw", kNoPassword},
+      {"player_one", "Secret9pw", "", kNoCheck},
+      {"abc", "bad pw", "x", kBadName},  // the name is tested before the password
+      {"a_name_of_17_char", "Secret9pw", "Secret9pw", kBadName},
+      {"player-one", "Secret9pw", "Secret9pw", kBadName},
+      {"player_one", "has space", "has space", kBadPassword},
+      {"player_one", "bang!pass", "bang!pass", kBadPassword},
+      {"player_one", "short", "short", kBadPassword},
+      {"player_one", "Secret9pw", "Secret9px", kMismatch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.password + " / " + c.check);
     Register(c.name, c.password, c.check);
-    ASSERT_FALSE(LocalizedUtil::T(c.key).empty());
-    EXPECT_EQ(Toast(), LocalizedUtil::T(c.key));
+    EXPECT_EQ(Toast(), c.toast);
   }
   EXPECT_EQ(server.RequestCount(kRegister), 0u);
 }
@@ -104,10 +110,10 @@ TEST_F(VeskPassUITest, PasswordsWithCharactersOfTheRangePassAndRegister) {
 
 TEST_F(VeskPassUITest, AnEmptyLoginIsRefusedWithItsToast) {
   Click(Control("Panel/Login/LoginButton"));
-  EXPECT_EQ(Toast(), LocalizedUtil::T("UI_VESKPASSUI_DOLOGIN"));
+  EXPECT_EQ(Toast(), "Please enter your username");  // UI_VESKPASSUI_DOLOGIN
   Dialog().inpLoginUserName->SetText("player_one");
   Click(Control("Panel/Login/LoginButton"));
-  EXPECT_EQ(Toast(), LocalizedUtil::T("UI_VESKPASSUI_DOLOGIN_1"));
+  EXPECT_EQ(Toast(), "Please enter your password");  // UI_VESKPASSUI_DOLOGIN_1
   EXPECT_TRUE(Dialog().goLogin->activeSelf());
   EXPECT_EQ(server.RequestCount("/ucenter/user/login_with_username"), 0u);
   EXPECT_EQ(server.RequestCount("/ucenter/user/login_with_visitor"), 0u);

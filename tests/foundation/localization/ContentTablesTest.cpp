@@ -105,14 +105,14 @@ TEST_F(ContentTablesTest, StartUpLoadsCleanlyAndFormatsTheNotification) {
     ASSERT_TRUE(LString::Load_ScriptText());
     ASSERT_TRUE(LString::Load_UIPrefabText());
     ASSERT_TRUE(LString::Load_VeskText());
-    const std::string push = LocalizedUtil::T(LString::Tip_PUSH, "Maxine", 17);
+    const std::string push = LocalizedUtil::T("Tip_PUSH", "Maxine", 17);
     EXPECT_NE(push.find("Maxine"), std::string::npos) << push;
     EXPECT_NE(push.find("17"), std::string::npos) << push;
     EXPECT_EQ(push.find('{'), std::string::npos) << push;
-    EXPECT_EQ(LocalizedUtil::T(LString::UI_GUIDE_1).find("$$$"), std::string::npos);
+    EXPECT_EQ(LocalizedUtil::T("UI_GUIDE_1").find("$$$"), std::string::npos);
   }
   EXPECT_EQ(log_->Errors(), std::vector<std::string>{});
-  EXPECT_EQ(LocalizedUtil::T(LString::UI_SETTING_LAUGUAGE_CONTENT), "한국어");
+  EXPECT_EQ(LocalizedUtil::T("UI_SETTING_LAUGUAGE_CONTENT"), "한국어");
 }
 
 }  // namespace
