@@ -44,6 +44,12 @@ class KeyboardPlayTest : public GameFixture {
     return script;
   }
   engine::GameObject* Focused() { return engine::EventSystem::current()->keyboardFocus().focused(); }
+  // Whether a tap at the cell's centre would reach the cell.
+  bool Reachable(int x, int y) {
+    const engine::Vector2 p = CellPoint(x, y);
+    return engine::EventSystem::Raycast({p.x, static_cast<float>(engine::Screen::height()) - p.y})
+               .gameObject == Cell(x, y).btn;
+  }
   // A key held down the way the window reports it: its press, `repeats` auto-repeats of it a frame
   // apart, and its release.
   void Hold(SDL_Keycode key, int repeats) {
@@ -320,18 +326,13 @@ TEST_F(KeyboardPlayTest, PlusMinusAndZeroZoom) {
   Play(Keys("plus", 10) + "wait 0.1");
   EXPECT_NEAR(scale(), 8.0f / 6, 1e-4);
   // To the first row and to the last, which the view follows: a tap at the cell's centre reaches it.
-  auto reachable = [&](int x, int y) {
-    const engine::Vector2 p = CellPoint(x, y);
-    return engine::EventSystem::Raycast({p.x, static_cast<float>(engine::Screen::height()) - p.y})
-               .gameObject == Cell(x, y).btn;
-  };
   Play(Keys("up", 5) + "wait 0.5");
   EXPECT_EQ(keys().x, 0);
-  EXPECT_TRUE(reachable(0, 4));
+  EXPECT_TRUE(Reachable(0, 4));
   Play(Keys("down", 9) + "wait 0.5");
   EXPECT_EQ(keys().x, 9);
-  EXPECT_TRUE(reachable(9, 4));
-  EXPECT_FALSE(reachable(0, 4)) << "the zoomed board is taller than the view";
+  EXPECT_TRUE(Reachable(9, 4));
+  EXPECT_FALSE(Reachable(0, 4)) << "the zoomed board is taller than the view";
   Play(Keys("space") + "wait 0.1");
   EXPECT_EQ(Cell(9, 4).elementState, ElementState::Opened);
   Play(Keys("0") + "wait 0.1");
@@ -446,11 +447,6 @@ TEST_F(KeyboardPlayTest, ReturnDoesNotPressAFocusedButtonADialogCovers) {
 // The zoom keys and 0 keep the cursor's cell in view; 0 undoes a pinch's zoom as well as the
 // keys'.
 TEST_F(KeyboardPlayTest, ZoomKeysKeepTheCursorInViewAndZeroUndoesAPinch) {
-  auto reachable = [&](int x, int y) {
-    const engine::Vector2 p = CellPoint(x, y);
-    return engine::EventSystem::Raycast({p.x, static_cast<float>(engine::Screen::height()) - p.y})
-               .gameObject == Cell(x, y).btn;
-  };
   // Every corner of the cell inside the board's view (half a pixel's leeway).
   auto wholeInView = [&](int x, int y) {
     engine::Vector2 port[4], cell[4];
@@ -471,7 +467,7 @@ TEST_F(KeyboardPlayTest, ZoomKeysKeepTheCursorInViewAndZeroUndoesAPinch) {
     ASSERT_EQ(keys().y, y);
     Play(Keys("plus", 7) + "wait 0.5");  // the last press is the one up to the limit
     EXPECT_NEAR(board().contentTransform->localScale().x, 8.0f / 6, 1e-4);
-    EXPECT_TRUE(reachable(x, y));
+    EXPECT_TRUE(Reachable(x, y));
     EXPECT_TRUE(wholeInView(x, y));
   }
   Play(Keys("0") + "pinch 270 500 100 300 0.5\nwait 0.5");
@@ -479,7 +475,7 @@ TEST_F(KeyboardPlayTest, ZoomKeysKeepTheCursorInViewAndZeroUndoesAPinch) {
   Play(Keys("0") + "wait 0.2");
   EXPECT_FLOAT_EQ(board().parent->localScale().x, 1.0f);
   EXPECT_FLOAT_EQ(board().contentTransform->localScale().x, 1.0f);
-  EXPECT_TRUE(reachable(keys().x, keys().y));
+  EXPECT_TRUE(Reachable(keys().x, keys().y));
 }
 
 // A first start, through the guide to the list, whose settings hold the language list.
