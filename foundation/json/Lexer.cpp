@@ -1,5 +1,6 @@
 #include "foundation/json/Lexer.h"
 
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -60,12 +61,32 @@ bool EndsNumber(char c) {
   return IsSpace(c) || c == ',' || c == ']' || c == '}';
 }
 
-int HexValue(char c) {
+constexpr int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+// The value of each byte as a hex digit, -1 for the rest.
+constexpr auto kHexValues = [] {
+  std::array<int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c)
+    values[static_cast<size_t>(c)] = static_cast<int8_t>(HexValue(static_cast<char>(c)));
+  return values;
+}();
+
+// What the character after a backslash stands for, 0 for \u and the characters no escape uses.
+constexpr auto kSimpleEscapes = [] {
+  std::array<char, 256> decoded{};
+  for (char c : {'"', '\'', '/', '\\'}) decoded[static_cast<unsigned char>(c)] = c;
+  decoded['b'] = '\b';
+  decoded['f'] = '\f';
+  decoded['n'] = '\n';
+  decoded['r'] = '\r';
+  decoded['t'] = '\t';
+  return decoded;
+}();
 
 // True when one of the eight bytes of `word` equals `byte`.
 bool HasByte(uint64_t word, unsigned char byte) {
@@ -172,9 +193,9 @@ void Lexer::AppendCodeUnit(uint32_t unit) {
     buffer_ += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
     buffer_ += static_cast<char>(0x80 | (unit & 0x3F));
   }
+  // (A lone surrogate kept so is already normal text. It can only meet its other half in raw text,
+  // whose bytes above 0x7F mark the string for checking anyway.)
   high_surrogate_end_ = unit >= 0xD800 && unit <= 0xDBFF ? buffer_.size() : std::string::npos;
-  // A lone surrogate may meet its other half in the raw text that follows.
-  if (unit >= 0xD800 && unit <= 0xDFFF) check_text_ = true;
 }
 
 void Lexer::NormalizeText() {
@@ -254,6 +275,9 @@ bool Lexer::ScanString(char quote) {
   check_text_ = false;
   while (true) {
     const char* p = pos_;
+    // Whether the block scan already stands on the quote or backslash; the word and byte scans
+    // below only finish the last few bytes of the input.
+    bool at_stop = false;
 #if defined(__SSE2__)
     {
       const __m128i quotes = _mm_set1_epi8(quote);
@@ -267,6 +291,7 @@ bool Lexer::ScanString(char quote) {
           // Only the bytes before the stop count.
           high |= _mm_movemask_epi8(bytes) & ((1 << __builtin_ctz(static_cast<unsigned>(stops))) - 1);
           p += __builtin_ctz(static_cast<unsigned>(stops));
+          at_stop = true;
           break;
         }
         high |= _mm_movemask_epi8(bytes);
@@ -275,16 +300,18 @@ bool Lexer::ScanString(char quote) {
       if (high) check_text_ = true;
     }
 #endif
-    while (end_ - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (HasByte(word, static_cast<unsigned char>(quote)) || HasByte(word, '\\')) break;
-      if (word & 0x8080808080808080ULL) check_text_ = true;
-      p += 8;
-    }
-    while (p < end_ && *p != quote && *p != '\\') {
-      if (static_cast<unsigned char>(*p) >= 0x80) check_text_ = true;
-      ++p;
+    if (!at_stop) {
+      while (end_ - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (HasByte(word, static_cast<unsigned char>(quote)) || HasByte(word, '\\')) break;
+        if (word & 0x8080808080808080ULL) check_text_ = true;
+        p += 8;
+      }
+      while (p < end_ && *p != quote && *p != '\\') {
+        if (static_cast<unsigned char>(*p) >= 0x80) check_text_ = true;
+        ++p;
+      }
     }
     pos_ = p;
     if (p == end_) {
@@ -315,6 +342,24 @@ bool Lexer::ScanString(char quote) {
 }
 
 bool Lexer::ScanEscape() {
+  // Nearly every escape lies whole inside the current chunk and is well-formed: decoded here with
+  // table lookups. Anything else (the chunk's end, a bad character) takes the checked path below.
+  if (end_ - pos_ >= 5) {
+    auto at = [this](int i) { return static_cast<unsigned char>(pos_[i]); };
+    if (pos_[0] == 'u') {
+      int digits[4] = {kHexValues[at(1)], kHexValues[at(2)], kHexValues[at(3)], kHexValues[at(4)]};
+      if ((digits[0] | digits[1] | digits[2] | digits[3]) >= 0) {
+        pos_ += 5;
+        AppendCodeUnit(static_cast<uint32_t>(digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3]));
+        return true;
+      }
+    } else if (char decoded = kSimpleEscapes[at(0)]) {
+      buffer_ += decoded;
+      ++pos_;
+      high_surrogate_end_ = std::string::npos;
+      return true;
+    }
+  }
   if (!More()) return false;
   char c = *pos_;
   switch (c) {

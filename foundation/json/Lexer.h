@@ -107,7 +107,7 @@ class Lexer {
   bool buffered_ = false;
   std::string buffer_;
   std::string_view value_;
-  // The text holds non-ASCII bytes or surrogates and must be checked before it is handed out.
+  // The raw text holds bytes above 0x7F and must be checked before it is handed out.
   bool check_text_ = false;
   std::string normal_;
   // End of a high surrogate written from a \u escape, so that a following low one joins it.

@@ -226,6 +226,48 @@ TEST(JsonReader, Escapes) {
   }
 }
 
+// Strings are scanned many bytes at a time: an escape, a character of several bytes or a byte that
+// forms no character reads the same wherever it falls against those blocks, with plenty of input
+// after the string or almost none.
+TEST(JsonReader, StringPiecesAtEveryOffset) {
+  const std::pair<std::string, std::string> pieces[] = {
+      {R"(\n)", "\n"},
+      {R"(\")", "\""},
+      {R"(\u00e9)", "\xC3\xA9"},
+      {R"(\ud83d\ude00)", "\xF0\x9F\x98\x80"},
+      {R"(\uD800)", "\xED\xA0\x80"},
+      {"\\ud83d\xED\xB8\x80", "\xF0\x9F\x98\x80"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xF0\x9F\x8E\xB2", "\xF0\x9F\x8E\xB2"},
+      {"\xED\xA0\xBD\xED\xB8\x80", "\xF0\x9F\x98\x80"},
+      {"\xFF", "\xEF\xBF\xBD"},
+      {"\xC3z", "\xEF\xBF\xBDz"},
+      {"\xE4\xB8", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  const std::string after_long = R"(, "a long enough string after this one"])";
+  for (const auto& [piece, expected] : pieces) {
+    for (size_t offset = 0; offset <= 34; ++offset) {
+      for (const std::string& after : {after_long, std::string("]")}) {
+        const std::string before(offset, 'a');
+        const std::string text = "[\"" + before + piece + "bc\"" + after;
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(JToken::Parse(text)[0]->AsString(), before + expected + "bc");
+        JsonReader reader(text.data(), text.size());
+        ASSERT_TRUE(reader.Read() && reader.Read());
+        EXPECT_EQ(reader.StringValue(), before + expected + "bc");
+      }
+    }
+  }
+  // An escape cut short by the end of the input, wherever the string starts.
+  for (const std::string cut : {R"(\)", R"(\u)", R"(\u00)", R"(\u00e)", R"(\ud83d\u)"}) {
+    for (size_t offset = 0; offset <= 18; ++offset) {
+      const std::string text = "[\"" + std::string(offset, 'a') + cut;
+      SCOPED_TRACE(text);
+      EXPECT_EQ(MessageOf([&] { JToken::Parse(text); }), "Input doesn't evaluate to proper JSON text");
+    }
+  }
+}
+
 // Streams arrive in chunks; tokens cut by a chunk boundary must read as if whole.
 TEST(JsonReader, StreamChunkBoundaries) {
   const std::string tail = R"("ab\u00e9\ud83d\ude00cd", 123456.75, -98765, true, null, {"key":"v"}])";
