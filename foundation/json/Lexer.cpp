@@ -270,6 +270,27 @@ bool Lexer::ScanToken() {
   }
 }
 
+// Nearly every escape lies whole inside the current chunk and is well-formed: decoded here with
+// table lookups, inline in the string scan. False for anything else (the chunk's end, a bad
+// character), which ScanEscape then reads with every check.
+inline bool Lexer::DecodeEscapeInChunk() {
+  if (end_ - pos_ < 5) return false;
+  auto at = [this](int i) { return static_cast<unsigned char>(pos_[i]); };
+  if (pos_[0] == 'u') {
+    int digits[4] = {kHexValues[at(1)], kHexValues[at(2)], kHexValues[at(3)], kHexValues[at(4)]};
+    if ((digits[0] | digits[1] | digits[2] | digits[3]) < 0) return false;
+    pos_ += 5;
+    AppendCodeUnit(static_cast<uint32_t>(digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3]));
+    return true;
+  }
+  char decoded = kSimpleEscapes[at(0)];
+  if (!decoded) return false;
+  buffer_ += decoded;
+  ++pos_;
+  high_surrogate_end_ = std::string::npos;
+  return true;
+}
+
 bool Lexer::ScanString(char quote) {
   BeginText();
   check_text_ = false;
@@ -332,34 +353,19 @@ bool Lexer::ScanString(char quote) {
     }
     SaveRun();
     run_ = nullptr;  // the escape is decoded into the buffer, not kept as text
-    ++pos_;
-    if (!ScanEscape()) {
-      end_of_input_ = true;
-      return false;
-    }
+    // (Escapes often come in a row: \u pairs, "\r\n".)
+    do {
+      ++pos_;
+      if (!DecodeEscapeInChunk() && !ScanEscape()) {
+        end_of_input_ = true;
+        return false;
+      }
+    } while (pos_ < end_ && *pos_ == '\\');
     run_ = pos_;
   }
 }
 
 bool Lexer::ScanEscape() {
-  // Nearly every escape lies whole inside the current chunk and is well-formed: decoded here with
-  // table lookups. Anything else (the chunk's end, a bad character) takes the checked path below.
-  if (end_ - pos_ >= 5) {
-    auto at = [this](int i) { return static_cast<unsigned char>(pos_[i]); };
-    if (pos_[0] == 'u') {
-      int digits[4] = {kHexValues[at(1)], kHexValues[at(2)], kHexValues[at(3)], kHexValues[at(4)]};
-      if ((digits[0] | digits[1] | digits[2] | digits[3]) >= 0) {
-        pos_ += 5;
-        AppendCodeUnit(static_cast<uint32_t>(digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3]));
-        return true;
-      }
-    } else if (char decoded = kSimpleEscapes[at(0)]) {
-      buffer_ += decoded;
-      ++pos_;
-      high_surrogate_end_ = std::string::npos;
-      return true;
-    }
-  }
   if (!More()) return false;
   char c = *pos_;
   switch (c) {

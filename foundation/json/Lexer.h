@@ -84,6 +84,7 @@ class Lexer {
   void NormalizeText();
 
   bool ScanString(char quote);
+  bool DecodeEscapeInChunk();
   bool ScanEscape();
   bool ScanNumber();
   bool ScanLiteral(std::string_view rest, int32_t token);
