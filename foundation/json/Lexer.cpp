@@ -297,7 +297,7 @@ bool Lexer::ScanString(char quote) {
   while (true) {
     const char* p = pos_;
     // Whether the block scan already stands on the quote or backslash; the word and byte scans
-    // below only finish the last few bytes of the input.
+    // below only finish the last few bytes of the input or of a stream's chunk.
     bool at_stop = false;
 #if defined(__SSE2__)
     {
