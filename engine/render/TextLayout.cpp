@@ -22,6 +22,41 @@ bool BreaksAnywhere(char32_t c) {
          (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Letters and digits, halfwidth or fullwidth.
+bool IsAlphanumeric(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+// Fullwidth forms that are parts of a number or a name rather than words of their own: percent and
+// plus signs.
+bool IsFullwidthSign(char32_t c) {
+  return c == 0xFF05 || c == 0xFF0B;
+}
+
+// Dashes and points that join the letters or digits on both sides into one run, as in "6〜16" or
+// "1．5"; elsewhere they are punctuation of the text around them.
+bool JoinsAlphanumerics(char32_t c) {
+  return c == 0x301C || c == 0xFF5E || c == 0xFF0D || c == 0xFF0E;
+}
+
+// How a character takes part in line breaking.
+enum class BreakClass {
+  Space,      // a line may end before it; it is dropped at the break
+  Ideograph,  // a line may end before or after it
+  Word,       // part of a word (Latin, digits, Korean): a line ends only around the whole word
+};
+
+// The class of `c` between the characters `before` and `after` (0 at a text or line edge). Runs
+// of letters, digits and the signs that join them stay whole inside Chinese or Japanese text, so
+// "6〜16" or "ＶＩＰ" is never split while the line could break before or after it.
+BreakClass ClassOf(char32_t before, char32_t c, char32_t after) {
+  if (IsSpace(c)) return BreakClass::Space;
+  if (IsAlphanumeric(c) || IsFullwidthSign(c)) return BreakClass::Word;
+  if (JoinsAlphanumerics(c) && IsAlphanumeric(before) && IsAlphanumeric(after)) return BreakClass::Word;
+  return BreaksAnywhere(c) ? BreakClass::Ideograph : BreakClass::Word;
+}
+
 // Punctuation that must not end a line: it belongs with what follows.
 bool OpensPhrase(char32_t c) {
   switch (c) {
@@ -111,6 +146,14 @@ std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wra
   float breakWidth = 0;
   bool haveBreak = false;
   char32_t previous = 0;
+  BreakClass previousClass = BreakClass::Space;
+
+  // The code point after the one that ends at `from`, skipping carriage returns.
+  const auto peek = [&](size_t from) {
+    char32_t next = 0;
+    while (from < text.size() && (next = NextCodePoint(text, from)) == '\r') next = 0;
+    return next;
+  };
 
   size_t pos = 0;
   while (pos < text.size()) {
@@ -122,21 +165,25 @@ std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wra
       line = {pos, pos, 0};
       haveBreak = false;
       previous = 0;
+      previousClass = BreakClass::Space;
       continue;
     }
     if (c == '\r') continue;
     const float w = advance(c);
-    if (wrap && IsSpace(c)) {
+    const BreakClass cls = ClassOf(previous, c, peek(pos));
+    if (wrap && cls == BreakClass::Space) {
       // The line may end before this space; the next one starts after it.
-      if (!(haveBreak && IsSpace(previous))) breakEnd = at, breakWidth = line.width;
+      if (!(haveBreak && previousClass == BreakClass::Space)) breakEnd = at, breakWidth = line.width;
       breakResume = pos;
       haveBreak = true;
       line.width += w;
       previous = c;
+      previousClass = cls;
       continue;
     }
     if (wrap && at > line.begin && !ClosesPhrase(c) && !OpensPhrase(previous) &&
-        (BreaksAnywhere(c) || BreaksAnywhere(previous)) && !IsSpace(previous)) {
+        previousClass != BreakClass::Space &&
+        (cls == BreakClass::Ideograph || previousClass == BreakClass::Ideograph)) {
       breakEnd = at, breakWidth = line.width, breakResume = at;
       haveBreak = true;
     }
@@ -156,6 +203,7 @@ std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wra
     }
     line.width += w;
     previous = c;
+    previousClass = cls;
   }
   line.end = text.size();
   lines.push_back(line);

@@ -44,6 +44,15 @@ TEST(TextLayout, BreaksLinesAtSpacesBetweenIdeographsAndInLongWords) {
       {"korean beside latin", "OK를 누르세요", 50, {"OK를", "누르세요"}},
       {"no prolonged sound mark at a line start", "ユーザー", 30, {"ユー", "ザー"}},
       {"no opening bracket at a line end", "密码（6", 30, {"密码", "（6"}},
+      {"a number range between kana stays whole",
+       "ユーザー名（6〜16文字）",
+       80,
+       {"ユーザー名", "（6〜16文字）"}},
+      {"a fullwidth latin word stays whole", "升级到ＶＩＰ会员", 50, {"升级到", "ＶＩＰ会员"}},
+      {"a percent sign stays with its number", "胜率50％以上", 40, {"胜率", "50％以", "上"}},
+      {"a decimal point joins its digits", "速度1．5倍", 40, {"速度", "1．5倍"}},
+      {"a range wider than the line breaks inside", "6〜16文字", 20, {"6〜", "16", "文字"}},
+      {"a wave dash between words breaks as punctuation", "東京〜大阪", 30, {"東京〜", "大阪"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
